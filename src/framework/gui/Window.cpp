@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 #include "framework/gui/Control.h"
@@ -18,6 +19,19 @@ namespace fw {
 namespace {
 
 constexpr std::int32_t kToolWindowFrame = 7;
+// X11 keeps a window's place in 16 bits, and its frame, size and clipping are added to that
+// place; half the range leaves room for all of them, and for Qt's own int arithmetic.
+constexpr std::int32_t kFarthestPlace = 16383;
+
+int ToWindowSystem(std::int32_t coordinate) {
+    return std::clamp(coordinate, -kFarthestPlace, kFarthestPlace);
+}
+
+// The window system's own place for the window, once it has one; else the widget's.
+QPoint WindowSystemPlace(const QWidget& top) {
+    const QWindow* window = top.windowHandle();
+    return window && window->handle() ? window->geometry().topLeft() : top.geometry().topLeft();
+}
 
 // The top-level widget: a close request from the user goes to the framework's Close, through
 // the dispatcher; Qt itself never closes the widget. A close that comes while a handler runs
@@ -57,6 +71,16 @@ struct Window::Widgets {
     std::unique_ptr<WindowWidget> top;
     QMenuBar* menuBar;  // children of top
     QWidget* content;
+};
+
+// What Left and Top were last set to; the clamped place the widget was given for them; and
+// where the window system took it to be, which some shift (Qt's offscreen platform keeps a
+// window's frame clear of the screen's left and top edge).
+struct Window::KeptPlace {
+    std::int32_t left;
+    std::int32_t top;
+    QPoint given;
+    QPoint taken;
 };
 
 const ClassRecord& Window::ClassInfo() {
@@ -163,17 +187,40 @@ void Window::FinishClose() {
     MoveToClosedWindows(*this);
 }
 
-std::int32_t Window::Left() const { return RequiredWidgets().top->geometry().x(); }
-std::int32_t Window::Top() const { return RequiredWidgets().top->geometry().y(); }
-
-void Window::SetLeft(std::int32_t left) {
-    QWidget& top = *RequiredWidgets().top;
-    top.setGeometry(QRect(QPoint(left, top.geometry().y()), top.size()));
+std::int32_t Window::Left() const {
+    const KeptPlace* kept = StandingPlace();
+    return kept ? kept->left : RequiredWidgets().top->geometry().x();
 }
 
-void Window::SetTop(std::int32_t topEdge) {
+std::int32_t Window::Top() const {
+    const KeptPlace* kept = StandingPlace();
+    return kept ? kept->top : RequiredWidgets().top->geometry().y();
+}
+
+void Window::SetLeft(std::int32_t left) { Place(left, Top()); }
+
+void Window::SetTop(std::int32_t topEdge) { Place(Left(), topEdge); }
+
+void Window::Place(std::int32_t left, std::int32_t topEdge) {
     QWidget& top = *RequiredWidgets().top;
-    top.setGeometry(QRect(QPoint(top.geometry().x(), topEdge), top.size()));
+    const QPoint given(ToWindowSystem(left), ToWindowSystem(topEdge));
+    top.setGeometry(QRect(given, top.size()));
+    kept_ = std::make_unique<KeptPlace>(KeptPlace{left, topEdge, given, WindowSystemPlace(top)});
+}
+
+// The place last set, while the window is still where it was put: the window system's own
+// report of the place it was given, or of the place it took for it, is no move.
+const Window::KeptPlace* Window::StandingPlace() const {
+    if (!kept_) return nullptr;
+    const QPoint at = RequiredWidgets().top->geometry().topLeft();
+    return at == kept_->given || at == kept_->taken ? kept_.get() : nullptr;
+}
+
+// Showing may give the window its place in the window system only now.
+void Window::ShowKeepingPlace(const std::function<void()>& show) {
+    const bool standing = StandingPlace() != nullptr;
+    show();
+    if (standing) kept_->taken = WindowSystemPlace(*RequiredWidgets().top);
 }
 
 std::int32_t Window::Width() const { return RequiredWidgets().content->width(); }
@@ -265,9 +312,9 @@ void Window::ApplyVisibility() {
     if (!visible_) {
         top.hide();
     } else if (fullScreen_) {
-        top.showFullScreen();
+        ShowKeepingPlace([&top] { top.showFullScreen(); });
     } else {
-        top.showNormal();
+        ShowKeepingPlace([&top] { top.showNormal(); });
     }
     // A new window takes the keyboard, so its menu shortcuts work at once; later shows (the
     // palette coming back) leave the focus where the user has it.
@@ -313,7 +360,7 @@ void Window::ApplyWindowFlags() {
     bool shown = top.isVisible();
     top.setWindowFlags(flags);
     // Changing the flags hides a shown window.
-    if (shown) top.show();
+    if (shown) ShowKeepingPlace([&top] { top.show(); });
 }
 
 void Window::SetHasBackColor(bool hasBackColor) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,7 +52,10 @@ class Window : public Object {
     bool IsOpen() const { return open_; }
 
     // The position of the window's client area (inside the frame, the menu bar included) on
-    // the screen; what Left and Top are set to they read back.
+    // the screen. Any 32-bit value may be set: it reads back exactly, while the window stays
+    // where it was put; once it is moved (by the user or the window manager), its new place.
+    // The window system is given the value clamped to what it can hold (X11 places windows
+    // in 16 bits), so a place beyond that shows at the edge of that range.
     std::int32_t Left() const;
     std::int32_t Top() const;
     void SetLeft(std::int32_t left);
@@ -125,7 +129,12 @@ class Window : public Object {
 
   private:
     struct Widgets;
+    struct KeptPlace;
+
     Widgets& RequiredWidgets() const;
+    void Place(std::int32_t left, std::int32_t top);
+    const KeptPlace* StandingPlace() const;
+    void ShowKeepingPlace(const std::function<void()>& show);
     int MenuBarHeight() const;
     void ApplyWindowFlags();
     void ApplySizeLimits();
@@ -137,6 +146,7 @@ class Window : public Object {
     std::unique_ptr<Widgets> widgets_;
     std::vector<Ref<Control>> controls_;
     Ref<fw::MenuBar> menuBar_;
+    std::unique_ptr<KeptPlace> kept_;
     std::int32_t contentWidth_ = 300;
     std::int32_t contentHeight_ = 300;
     std::int32_t minWidth_ = 64;
