@@ -10,6 +10,8 @@ class Window1ST2 : public fw::StaticText {
     static const fw::ClassRecord& ClassInfo();
     const fw::ClassRecord& ClassOf() const override { return ClassInfo(); }
 
+    // The base's construction stays an operation of the class, beside the element's own.
+    using fw::StaticText::Constructor;
     // The element constructor: sets Index, then builds the control.
     void Constructor(std::int32_t index);
 };
