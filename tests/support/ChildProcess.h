@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace vemo_test {
 
@@ -20,5 +22,11 @@ ChildOutcome RunInChild(const ChildBody& body, bool killWhenReady = false);
 // Runs `body` in a forked child process that goes on after calling `ready`; the parent kills
 // it with SIGKILL `delay` after that, wherever it is then, and waits for its end.
 ChildOutcome RunInChildKilledAfter(const ChildBody& body, std::chrono::microseconds delay);
+
+// Runs `body` in a forked child process and gives back the text it returns; nothing when the
+// child has not answered within `limit` (it is then killed, so a hang becomes a failure) or
+// ended without answering.
+std::optional<std::string> AnswerFromChild(const std::function<std::string()>& body,
+                                           std::chrono::milliseconds limit);
 
 }  // namespace vemo_test

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "framework/files/FileKind.h"
 #include "framework/files/TextInputStream.h"
 #include "framework/files/TextOutputStream.h"
 #include "framework/files/TypeCode.h"
@@ -66,13 +67,12 @@ String FolderItem::MacType() const {
 
 void FolderItem::SetMacType(const String& typeCode) {
     *macType_ = typeCode;
-    if (Exists() && !IsFolder()) WriteTypeCode(path_, typeCode);
+    if (KindAt(path_) == FileKind::RegularFile) WriteTypeCode(path_, typeCode);
 }
 
 Ref<TextInputStream> FolderItem::OpenAsTextFile() const { return TextInputStream::Open(path_); }
 
 Ref<TextOutputStream> FolderItem::CreateTextFile() const {
-    if (IsFolder()) return nullptr;
     return TextOutputStream::Create(path_, macType_);
 }
 

@@ -35,18 +35,21 @@ class FolderItem : public Object {
 
     // The four-character file type code. It is kept on this object and, where the file system
     // allows, as the file's extended attribute "user.mactype", so it survives the file being
-    // rewritten by CreateTextFile. Empty when none was set.
+    // rewritten by CreateTextFile; only a regular file (or what a link to one leads to) gets the
+    // attribute. Empty when none was set.
     String MacType() const;
     void SetMacType(const String& typeCode);
 
-    // The file opened for reading as text, or no object when it is missing, a folder or
-    // unreadable.
+    // The file opened for reading as text, or no object when it is missing, unreadable or no
+    // regular file: a folder, a FIFO or a device (or a link to one) is never read from (see
+    // TextInputStream::Open).
     Ref<TextInputStream> OpenAsTextFile() const;
 
     // A new text file that replaces this one atomically: only a completed
     // TextOutputStream::Close puts it in place, so a failure or a crash while writing leaves
     // the previous file whole. No object when the file cannot be created (its folder missing
-    // or unwritable, a folder in its place).
+    // or unwritable), or when a folder, a FIFO, a device or a link to one of them is in its
+    // place, which is then left as it is (see TextOutputStream::Create).
     Ref<TextOutputStream> CreateTextFile() const;
 
   private:

@@ -3,6 +3,7 @@
 #include <QSaveFile>
 #include <QString>
 
+#include "framework/files/FileKind.h"
 #include "framework/files/TypeCode.h"
 
 namespace fw {
@@ -17,6 +18,10 @@ struct TextOutputStream::File {
 
 Ref<TextOutputStream> TextOutputStream::Create(const String& path,
                                                std::shared_ptr<const String> macType) {
+    // The new file is renamed over what the path leads to: over a FIFO or a device that would
+    // put a plain file in the node's place.
+    const FileKind kind = KindAt(path);
+    if (kind != FileKind::Nothing && kind != FileKind::RegularFile) return nullptr;
     auto file = std::make_unique<File>();
     file->file.setFileName(QString::fromStdString(path));
     file->macType = std::move(macType);

@@ -13,9 +13,13 @@ namespace fw {
 // a stream dropped without Close leaves it as it was.
 class TextOutputStream : public Object {
   public:
-    // A stream for a new file at `path`, or no object when it cannot be created (a folder in
-    // its place, its folder missing or unwritable). A non-empty `*macType` at the time of
-    // Close becomes the new file's type code (see FolderItem::MacType).
+    // A stream for a new file at `path`, or no object when it cannot be created (its folder
+    // missing or unwritable) or something other than a regular file is there: a folder, a
+    // FIFO, a device, a link to one of them or a link loop is left as it is. Through a link to
+    // a regular file the link stays and its target is replaced; a link that leads nowhere gets
+    // the new file where it leads, as a link into a dotfiles folder whose file was removed
+    // wants. A non-empty `*macType` at the time of Close becomes the new file's type code (see
+    // FolderItem::MacType).
     static Ref<TextOutputStream> Create(const String& path, std::shared_ptr<const String> macType);
 
     struct File;

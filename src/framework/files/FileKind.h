@@ -1,0 +1,18 @@
+#pragma once
+
+#include "framework/text/TextFunctions.h"
+
+namespace fw {
+
+// What a path names, its links followed to their end.
+enum class FileKind {
+    Nothing,      // no item there, or a link that leads to none
+    RegularFile,  // a file, or a link to one
+    Folder,       // a folder, or a link to one
+    Other,        // a FIFO, a device, a socket, a link loop, or what cannot be looked at
+};
+
+// Looks only at the item's metadata: nothing is opened, so a FIFO or a device is never woken.
+FileKind KindAt(const String& path);
+
+}  // namespace fw
