@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -108,7 +109,7 @@ ChildOutcome RunInChildKilledAfter(const ChildBody& body, std::chrono::microseco
 }
 
 std::optional<std::string> AnswerFromChild(const std::function<std::string()>& body,
-                                           std::chrono::milliseconds limit) {
+                                           std::chrono::milliseconds limit, ChildEnd end) {
     const PipedChild child = ForkWithPipe();
     if (child.pid == 0) {
         int code = 126;
@@ -116,6 +117,7 @@ std::optional<std::string> AnswerFromChild(const std::function<std::string()>& b
             code = WriteAll(child.writeEnd, body()) ? 0 : 125;
         } catch (...) {
         }
+        if (end == ChildEnd::ThroughExit) std::exit(code);
         ::_exit(code);
     }
     std::optional<std::string> answer = ReadUntilEnd(child.readEnd, limit);

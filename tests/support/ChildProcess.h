@@ -23,10 +23,16 @@ ChildOutcome RunInChild(const ChildBody& body, bool killWhenReady = false);
 // it with SIGKILL `delay` after that, wherever it is then, and waits for its end.
 ChildOutcome RunInChildKilledAfter(const ChildBody& body, std::chrono::microseconds delay);
 
+// How the child of AnswerFromChild ends once it has answered: at once (_exit), or as a
+// process ends by itself (exit), so that what runs at exit runs there too: the sanitizer's
+// leak check, with whatever threads the body left running.
+enum class ChildEnd { AtOnce, ThroughExit };
+
 // Runs `body` in a forked child process and gives back the text it returns; nothing when the
-// child has not answered within `limit` (it is then killed, so a hang becomes a failure) or
-// ended without answering.
+// child has not answered and ended within `limit` (it is then killed, so a hang becomes a
+// failure), or ended without answering or with another status than 0.
 std::optional<std::string> AnswerFromChild(const std::function<std::string()>& body,
-                                           std::chrono::milliseconds limit);
+                                           std::chrono::milliseconds limit,
+                                           ChildEnd end = ChildEnd::AtOnce);
 
 }  // namespace vemo_test

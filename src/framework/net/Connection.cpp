@@ -1,43 +1,14 @@
 #include "framework/net/Connection.h"
 
-#include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-#include <string>
 
 namespace fw {
 
 Connection::~Connection() { Close(); }
-
-std::vector<Connection::Endpoint> Connection::Resolve(const String& host, std::uint16_t port) {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    std::vector<Endpoint> endpoints;
-    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) {
-        return endpoints;
-    }
-    for (const addrinfo* entry = found; entry; entry = entry->ai_next) {
-        Endpoint endpoint;
-        if (entry->ai_addrlen > sizeof endpoint.address) continue;
-        std::memcpy(&endpoint.address, entry->ai_addr, entry->ai_addrlen);
-        endpoint.length = entry->ai_addrlen;
-        endpoints.push_back(endpoint);
-    }
-    ::freeaddrinfo(found);
-    return endpoints;
-}
-
-HTTPError Connection::Start(const String& host, std::uint16_t port) {
-    std::vector<Endpoint> endpoints = Resolve(host, port);
-    if (endpoints.empty()) return HTTPError::NameNotResolved;
-    return Start(std::move(endpoints));
-}
 
 HTTPError Connection::Start(std::vector<Endpoint> endpoints) {
     endpoints_ = std::move(endpoints);

@@ -12,9 +12,9 @@
 
 namespace fw {
 
-// One TCP connection over a non-blocking POSIX socket, to the first address of a host that
-// accepts it. Nothing here blocks except Resolve (the system resolver, for as long as it takes)
-// and Wait, and Wait no longer than it is told.
+// One TCP connection over a non-blocking POSIX socket, to the first of a host's addresses that
+// accepts it (NameResolver finds them). Nothing here blocks but Wait, and Wait no longer than
+// it is told.
 class Connection {
   public:
     Connection() = default;
@@ -26,15 +26,6 @@ class Connection {
         sockaddr_storage address{};
         socklen_t length = 0;
     };
-
-    // The addresses of a host, in the resolver's order; none when the name gives none. Blocks
-    // until the resolver answers, with no deadline of ours.
-    static std::vector<Endpoint> Resolve(const String& host, std::uint16_t port);
-
-    // Resolves the host (blocking, as Resolve) and starts connecting to its first address.
-    // NameNotResolved when the name gives no address; ConnectFailed when no address takes a
-    // connection attempt.
-    HTTPError Start(const String& host, std::uint16_t port);
 
     // Starts connecting to the first of `endpoints`; while connecting, one that refuses is
     // given up for the next. ConnectFailed when none takes a connection attempt.

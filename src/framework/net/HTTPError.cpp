@@ -16,6 +16,8 @@ const char* ToText(HTTPError error) {
             return "the file is a folder, or cannot be created and opened for writing";
         case HTTPError::NameNotResolved:
             return "the host name could not be resolved";
+        case HTTPError::NameTimedOut:
+            return "the host name was not resolved before the deadline";
         case HTTPError::ConnectFailed:
             return "no address of the host accepted the connection";
         case HTTPError::ConnectTimedOut:

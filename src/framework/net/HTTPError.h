@@ -12,6 +12,7 @@ enum class HTTPError {
     NoFile,
     FileNotUsable,
     NameNotResolved,
+    NameTimedOut,
     ConnectFailed,
     ConnectTimedOut,
     AnswerTimedOut,

@@ -1,12 +1,15 @@
 #include "framework/net/HTTPSocket.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/net/BodyFile.h"
 #include "framework/net/Connection.h"
 #include "framework/net/HttpAddress.h"
 #include "framework/net/HttpRequest.h"
+#include "framework/net/NameResolver.h"
 #include "framework/runtime/BackgroundTask.h"
 #include "framework/runtime/Ticks.h"
 
@@ -33,15 +36,17 @@ int WaitMilliseconds(std::int64_t deadline, std::int32_t timeoutSeconds) {
 // One download's wait: the connection's events in, the answer's head and body out.
 class HTTPSocket::Transfer {
   public:
-    Transfer(HTTPSocket& socket, Connection& connection, BodyFile& body, String request)
+    Transfer(HTTPSocket& socket, std::unique_ptr<NameLookup> lookup, BodyFile& body, String request)
         : socket_(socket),
-          connection_(connection),
+          lookup_(std::move(lookup)),
           body_(body),
           request_(std::move(request)),
           buffer_(kReadSize) {}
 
     bool Run(std::int32_t timeoutSeconds) {
         std::int64_t deadline = Ticks() + kTicksPerSecond * timeoutSeconds;
+        // An address written out has its answer already: connecting starts before the wait.
+        AwaitAddresses(0);
         bool wasUp = false;
         while (phase_ == Phase::Running) {
             Pass(WaitMilliseconds(deadline, timeoutSeconds));
@@ -51,7 +56,7 @@ class HTTPSocket::Transfer {
                 deadline = Ticks() + kTicksPerSecond * timeoutSeconds;
             }
             if (phase_ == Phase::Running && timeoutSeconds > 0 && Ticks() > deadline) {
-                Fail(up ? HTTPError::AnswerTimedOut : HTTPError::ConnectTimedOut);
+                Fail(TimedOut(up));
             }
             RuntimeBackgroundTask();
         }
@@ -62,11 +67,29 @@ class HTTPSocket::Transfer {
   private:
     enum class Phase { Running, Complete, Failed };
 
+    // What was still awaited when the deadline passed.
+    HTTPError TimedOut(bool up) const {
+        if (up) return HTTPError::AnswerTimedOut;
+        return lookup_ ? HTTPError::NameTimedOut : HTTPError::ConnectTimedOut;
+    }
+
     void Pass(int waitMs) {
+        if (lookup_) return AwaitAddresses(waitMs);
         Connection::Readiness ready = connection_.Wait(waitMs);
         if (ready.failure != HTTPError::None) return Fail(ready.failure);
         if (ready.cameUp) connection_.Send(request_);
         if (ready.readable) ReadWaitingBytes();
+    }
+
+    void AwaitAddresses(int waitMs) {
+        if (phase_ != Phase::Running) return;
+        std::optional<std::vector<Connection::Endpoint>> found = lookup_->Wait(waitMs);
+        if (!found) return;
+        lookup_.reset();
+        if (found->empty()) return Fail(HTTPError::NameNotResolved);
+        if (connection_.Start(std::move(*found)) != HTTPError::None) {
+            Fail(HTTPError::ConnectFailed);
+        }
     }
 
     // Bounded, so that a fast sender still lets the wait check its deadline and yield.
@@ -114,14 +137,17 @@ class HTTPSocket::Transfer {
         phase_ = Phase::Complete;
     }
 
+    // A lookup still running is abandoned; it finishes, if ever, on its own.
     void Fail(HTTPError error) {
+        lookup_.reset();
         connection_.Close();
         socket_.error_ = error;
         phase_ = Phase::Failed;
     }
 
     HTTPSocket& socket_;
-    Connection& connection_;
+    std::unique_ptr<NameLookup> lookup_;  // until the host's addresses are known
+    Connection connection_;
     BodyFile& body_;
     const String request_;
     std::vector<char> buffer_;
@@ -157,10 +183,8 @@ bool HTTPSocket::Get(const String& address, const Ref<FolderItem>& file,
     if (!file) return Fail(HTTPError::NoFile);
     BodyFile body;
     if (!body.Create(file->AbsolutePath())) return Fail(HTTPError::FileNotUsable);
-    Connection connection;
-    HTTPError started = connection.Start(split.address.host, split.address.port);
-    if (started != HTTPError::None) return Fail(started);
-    Transfer transfer(*this, connection, body, BuildGetRequest(split.address, requestHeaders_));
+    Transfer transfer(*this, CurrentNameResolver().Start(split.address.host, split.address.port),
+                      body, BuildGetRequest(split.address, requestHeaders_));
     return transfer.Run(timeoutSeconds);
 }
 

@@ -28,10 +28,10 @@ class HTTPSocket : public Object {
     // Sends "GET <path and query> HTTP/1.0" with the request headers and Host to the
     // address's host, and writes every byte after the answer's header block into `file` as it
     // arrives, whatever the status. Blocks until the download is decided, yielding to the
-    // framework (RuntimeBackgroundTask) once per pass of its wait, and waiting in poll()
-    // between passes. Before the wait, the host name is resolved (getaddrinfo): that blocks
-    // too, without yielding, and its time is outside the deadline; a name that the resolver
-    // answers slowly (not a loopback name) holds the caller that long.
+    // framework (RuntimeBackgroundTask) once per pass of its wait, and waiting in poll() or on
+    // the name lookup between passes. The host name is looked up inside the wait, through
+    // CurrentNameResolver: a resolver that is slow or silent holds the caller no longer than
+    // the deadline, and the wait yields meanwhile as it does while connecting.
     //
     // True when the connection came up and then ended with every received byte handled: an
     // error page, an empty answer or a body cut off midway count as well (the caller judges
@@ -42,9 +42,11 @@ class HTTPSocket : public Object {
     //   port beyond 65535, or with a space or a control byte in it; no file given; the file is
     //   a folder or cannot be created empty and opened for writing;
     // - as soon as it is known: the host name gives no address, every address refuses;
-    // - when the deadline passes first (the connection is then closed): the deadline is
-    //   `timeoutSeconds` from the start of the wait, set again when the connection comes up;
-    //   arriving data never extends it. A timeout of 0 or less waits without limit;
+    // - when the deadline passes first (a connection is then closed, a lookup abandoned): the
+    //   deadline is `timeoutSeconds` from the start of the wait, which begins with the name
+    //   lookup (NameTimedOut while the name has no answer, ConnectTimedOut while connecting),
+    //   and is set again when the connection comes up; arriving data never extends it. A
+    //   timeout of 0 or less waits without limit;
     // - at once: the connection ended inside the header block; the header block, its closing
     //   line ends included, is longer than 64 KiB (65536 bytes), however its bytes arrive; a
     //   write to the file failed.
