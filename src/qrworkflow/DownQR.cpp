@@ -1,9 +1,11 @@
 // DownQR: one item's code downloaded from the chart service into its temporary image file,
-// given back only when the answer is a whole PNG image.
+// given back only when the answer is a whole PNG image that the host can take.
+#include <cstdint>
 #include <fstream>
 #include <string>
 
 #include "framework/files/GetFolderItem.h"
+#include "framework/files/PngCheck.h"
 #include "framework/net/HTTPSocket.h"
 #include "framework/runtime/NilObjectException.h"
 #include "qrworkflow/ChartAddress.h"
@@ -15,6 +17,8 @@
 namespace {
 
 constexpr std::int32_t kTimeoutSeconds = 3;
+// The largest image file that the host places.
+constexpr std::uint64_t kLargestImage = std::uint64_t{64} << 20;
 
 // The downloaded body's first bytes, as many as the PNG signature has when the file holds
 // them; fewer, or none, when it holds fewer or cannot be read.
@@ -43,6 +47,11 @@ fw::Ref<fw::FolderItem> Window1::DownQR(const fw::String& text, std::int32_t ite
     if (!socket->Get(address, file, kTimeoutSeconds)) return nullptr;
     if (!IsWholeImageAnswer(socket->HTTPStatusCode(), socket->BodyBytesReceived(),
                             socket->ResponseHeader("Content-Length"), BodyStart(*file))) {
+        return nullptr;
+    }
+    // A server that just closes may have cut the image anywhere, and a length it announces
+    // can be cut as well: the chunks tell.
+    if (fw::CheckPngFile(file->AbsolutePath(), kLargestImage) != fw::PngCheck::Whole) {
         return nullptr;
     }
     return file;

@@ -1,4 +1,4 @@
-// The check that a chart answer holds a whole PNG image before it is handed to the host.
+// The first look at a chart answer before its image is checked and handed to the host.
 #include "qrworkflow/ImageAnswerCheck.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "shell/Window1.h"
 #include "support/ScriptedServer.h"
 #include "support/TempFolder.h"
+#include "support/TinyPng.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ using vemo_test::ScriptedServer;
 using vemo_test::Send;
 using vemo_test::TempFolder;
 
-const std::string kPng = "\x89PNG\r\n\x1a\n-image-bytes-";
+const std::string kPng = vemo_test::TinyPng::Make(8, 8);
 
 Script Serve(const std::string& answer) { return {ReadRequest(), Send(answer)}; }
 
@@ -156,6 +157,30 @@ TEST_P(ImageAnswerTest, GivesTheFileOnlyForABodyThatIsAPng) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ImageAnswerTest, ::testing::ValuesIn(ImageAnswerCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A whole image with zero bytes behind it, streamed: the host takes a file of 64 MiB at most.
+struct SizeRow {
+    const char* name;
+    std::uint64_t fileSize;
+    bool givesFile;
+};
+
+void PrintTo(const SizeRow& row, std::ostream* os) { *os << row.name; }
+
+class ImageSizeTest : public DownQRTest, public ::testing::WithParamInterface<SizeRow> {};
+
+TEST_P(ImageSizeTest, GivesTheFileOnlyUpToTheLargestTheHostTakes) {
+    ScriptedServer server({{ReadRequest(), Send(Answer("200 OK", {}, kPng)),
+                            vemo_test::StreamPattern(GetParam().fileSize - kPng.size())}});
+    UseServer(server);
+    EXPECT_EQ(static_cast<bool>(Download(0)), GetParam().givesFile);
+    EXPECT_EQ(std::filesystem::file_size(temp_ / "temp/temp_0.png"), GetParam().fileSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ImageSizeTest,
+                         ::testing::Values(SizeRow{"SixtyFourMebibytes", 64u << 20, true},
+                                           SizeRow{"OneByteMore", (64u << 20) + 1, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DownQRTest, NoObjectWhenTheServiceCannotBeReached) {

@@ -24,12 +24,18 @@ class TinyPng {
                Chunk("IEND", "");
     }
 
-  private:
+    // One chunk: its length, type, data and CRC.
+    static std::string Chunk(const std::string& type, const std::string& data) {
+        return Be32(static_cast<std::uint32_t>(data.size())) + type + data +
+               Be32(Crc32(type + data));
+    }
+
     static std::string Be32(std::uint32_t value) {
         return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
                 static_cast<char>(value >> 8), static_cast<char>(value)};
     }
 
+  private:
     static std::uint32_t Crc32(const std::string& bytes) {
         std::uint32_t crc = 0xFFFFFFFFu;
         for (unsigned char byte : bytes) {
@@ -55,11 +61,6 @@ class TinyPng {
         stream += {static_cast<char>(length), static_cast<char>(length >> 8),
                    static_cast<char>(inverse), static_cast<char>(inverse >> 8)};
         return stream + data + Be32(Adler32(data));
-    }
-
-    static std::string Chunk(const std::string& type, const std::string& data) {
-        return Be32(static_cast<std::uint32_t>(data.size())) + type + data +
-               Be32(Crc32(type + data));
     }
 };
 

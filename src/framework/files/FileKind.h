@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "framework/text/TextFunctions.h"
 
 namespace fw {
@@ -14,5 +16,11 @@ enum class FileKind {
 
 // Looks only at the item's metadata: nothing is opened, so a FIFO or a device is never woken.
 FileKind KindAt(const String& path);
+
+// The regular file at `path` (links followed) opened for reading, its descriptor, or -1 when it
+// is missing, unreadable or no regular file. It is opened without blocking and checked with
+// fstat before any read, so a FIFO or a device in its place is neither read nor waited for.
+// `size` gets the file's size.
+int OpenRegularFile(const String& path, std::uint64_t& size);
 
 }  // namespace fw

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
 
+#include "framework/files/FileBytes.h"
 #include "framework/runtime/ClassRecord.h"
 #include "framework/runtime/Object.h"
 #include "framework/text/TextFunctions.h"
@@ -41,18 +41,9 @@ class TextInputStream : public Object {
     void Close();
 
   private:
-    // The byte at the read position, or -1 at the end; Advance moves past it.
-    int Peek();
-    // Reads what the file has next behind the bytes not yet taken; false at its end, on a read
-    // error and after Close.
-    bool ReadMore();
-    void Advance() { ++position_; }
     void SkipByteOrderMark();
 
-    int descriptor_;
-    std::vector<char> buffer_;
-    std::size_t position_ = 0;
-    std::size_t filled_ = 0;
+    FileBytes bytes_;
 };
 
 }  // namespace fw
