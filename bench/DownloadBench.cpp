@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
 #include "TakeFlag.h"
 #include "chartservice/LoopbackChartServer.h"
 #include "framework/files/GetFolderItem.h"
+#include "framework/files/PngCheck.h"
 #include "framework/gui/Runtime.h"
 #include "framework/net/HTTPSocket.h"
 #include "framework/runtime/BackgroundTask.h"
@@ -55,14 +57,17 @@ double ThreadCpuMilliseconds() {
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
+// The chart host by its address (as the tests give it) or, with the argument 1, by the name
+// localhost, looked up for every download as the palette's default host is.
 void BM_DownQR(benchmark::State& state) {
     auto palette = fw::RuntimeNewObject<Window1>();
     vemo_test::TempFolder folder;
     std::string previousFolder = fw::SetDefaultFolder(folder.Path());
     std::optional<chartservice_test::LoopbackChartServer> server;
     if (!chartHostArgument) server.emplace();
+    const std::string name = state.range(0) == 1 ? "localhost" : "127.0.0.1";
     std::string host =
-        chartHostArgument ? *chartHostArgument : "127.0.0.1:" + std::to_string(server->Port());
+        chartHostArgument ? *chartHostArgument : name + ":" + std::to_string(server->Port());
     std::string previousHost = SetChartHost(host);
     for (auto _ : state) {
         if (!palette->DownQR("https://vemo.example/item/12345", 0, "UTF-8", "M", "200")) {
@@ -73,7 +78,35 @@ void BM_DownQR(benchmark::State& state) {
     SetChartHost(previousHost);
     fw::SetDefaultFolder(previousFolder);
 }
-BENCHMARK(BM_DownQR)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_DownQR)
+    ->ArgName("by_name")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+// The whole-image check that DownQR makes of each download, alone, on a 200-pixel code.
+void BM_PngCheckOfA200PixelCode(benchmark::State& state) {
+    auto palette = fw::RuntimeNewObject<Window1>();
+    vemo_test::TempFolder folder;
+    std::string previousFolder = fw::SetDefaultFolder(folder.Path());
+    chartservice_test::LoopbackChartServer server;
+    std::string previousHost = SetChartHost("127.0.0.1:" + std::to_string(server.Port()));
+    fw::Ref<fw::FolderItem> file =
+        palette->DownQR("https://vemo.example/item/12345", 0, "UTF-8", "M", "200");
+    SetChartHost(previousHost);
+    fw::SetDefaultFolder(previousFolder);
+    if (!file) return state.SkipWithError("the download gave no image");
+    for (auto _ : state) {
+        if (fw::CheckPngFile(file->AbsolutePath(), std::uint64_t{64} << 20) !=
+            fw::PngCheck::Whole) {
+            return state.SkipWithError("the code is not a whole PNG");
+        }
+    }
+    state.counters["file_bytes"] =
+        static_cast<double>(std::filesystem::file_size(file->AbsolutePath()));
+}
+BENCHMARK(BM_PngCheckOfA200PixelCode)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_StreamedAnswerMemory(benchmark::State& state) {
     const std::uint64_t bodyBytes = static_cast<std::uint64_t>(state.range(0)) << 20;
