@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "framework/net/HTTPSocket.h"
+#include "support/ChildProcess.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/ScriptedServer.h"
 #include "support/TempFolder.h"
@@ -90,13 +94,15 @@ INSTANTIATE_TEST_SUITE_P(
                              Send(Answer("200 OK", {"Content-Length: 1000"}, "first part"))}),
                    20, true, fw::HTTPError::None, "first part"},
         FailureRow{"ClosedAtOnce", Scripted({}), 20, true, fw::HTTPError::None, ""},
-        FailureRow{"ClosedInsideTheHeaderBlock",
-                   Scripted({ReadRequest(), Send("HTTP/1.0 200 OK\r\nContent-Type: image/png\r\n")}),
-                   20, false, fw::HTTPError::HeaderBlockUnfinished, ""},
-        FailureRow{"HeaderBlockWithoutEnd",
-                   Scripted({ReadRequest(), Send("HTTP/1.0 200 OK\r\nX: " + std::string(100000, 'a')),
-                             vemo_test::HoldOpen()}),
-                   20, false, fw::HTTPError::HeaderBlockTooLarge, ""},
+        FailureRow{
+            "ClosedInsideTheHeaderBlock",
+            Scripted({ReadRequest(), Send("HTTP/1.0 200 OK\r\nContent-Type: image/png\r\n")}), 20,
+            false, fw::HTTPError::HeaderBlockUnfinished, ""},
+        FailureRow{
+            "HeaderBlockWithoutEnd",
+            Scripted({ReadRequest(), Send("HTTP/1.0 200 OK\r\nX: " + std::string(100000, 'a')),
+                      vemo_test::HoldOpen()}),
+            20, false, fw::HTTPError::HeaderBlockTooLarge, ""},
         FailureRow{"Refused",
                    [](std::string& url) {
                        url = "http://127.0.0.1:" + std::to_string(vemo_test::ClosedPort()) + "/";
@@ -201,15 +207,28 @@ INSTANTIATE_TEST_SUITE_P(Texts, UnsafeAddressTest,
                                            std::string("a\0b", 3)),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+// A file size limit of two bytes, in a child of the test's own, makes the writes fail as a full
+// disk would.
 TEST(HTTPSocketFailureTest, AFailingWriteToTheFileFailsTheDownload) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    TempFolder temp;
     ScriptedServer server(
         {{ReadRequest(), Send(Answer("200 OK", {}, "body")), vemo_test::HoldOpen()}});
-    fw::HTTPSocket socket;
-    socket.Constructor();
-    EXPECT_FALSE(socket.Get(server.Url("/"), std::make_shared<fw::FolderItem>("/dev/full"), 20));
-    EXPECT_EQ(socket.ErrorCode(), fw::HTTPError::FileWriteFailed) << socket.ErrorCode();
-    EXPECT_EQ(socket.BodyBytesReceived(), 0);
+    std::optional<std::string> outcome = vemo_test::AnswerFromChild(
+        [&] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{2, 2};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
+            fw::HTTPSocket socket;
+            socket.Constructor();
+            auto file = std::make_shared<fw::FolderItem>(temp / "temp_0.png");
+            const bool completed = socket.Get(server.Url("/"), file, 20);
+            return std::string(completed ? "completed" : "failed") + ": " +
+                   fw::ToText(socket.ErrorCode()) + ", " +
+                   std::to_string(socket.BodyBytesReceived()) + " body bytes";
+        },
+        std::chrono::seconds(60));
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(*outcome, "failed: a write to the file failed, 0 body bytes");
 }
 
 TEST(HTTPErrorTest, EveryErrorHasItsOwnText) {
