@@ -33,7 +33,8 @@ int WaitMilliseconds(std::int64_t deadline, std::int32_t timeoutSeconds) {
 
 }  // namespace
 
-// One download's wait: the connection's events in, the answer's head and body out.
+// One download's wait: the host's addresses and the connection's events in, the answer's head
+// and body out.
 class HTTPSocket::Transfer {
   public:
     Transfer(HTTPSocket& socket, std::unique_ptr<NameLookup> lookup, BodyFile& body, String request)
@@ -81,8 +82,8 @@ class HTTPSocket::Transfer {
         if (ready.readable) ReadWaitingBytes();
     }
 
+    // Once the lookup has the host's addresses, connecting starts on the first of them.
     void AwaitAddresses(int waitMs) {
-        if (phase_ != Phase::Running) return;
         std::optional<std::vector<Connection::Endpoint>> found = lookup_->Wait(waitMs);
         if (!found) return;
         lookup_.reset();
