@@ -11,18 +11,21 @@
 #include <charconv>
 #include <csignal>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "standinhost/Base64Writer.h"
 #include "standinhost/Coordinate.h"
+#include "standinhost/DocumentBody.h"
 #include "standinhost/DocumentHead.h"
+#include "standinhost/EscapedText.h"
 #include "standinhost/HostFolder.h"
 #include "standinhost/InputFile.h"
-#include "standinhost/LogField.h"
 #include "standinhost/OutputFile.h"
 #include "standinhost/PngHeader.h"
 #include "standinhost/PngStream.h"
 #include "standinhost/SvgWriter.h"
+#include "standinhost/TempDocument.h"
 #include "standinhost/UniqueFd.h"
 
 namespace standinhost {
@@ -32,17 +35,17 @@ namespace {
 using Result = Outcome<std::vector<std::string>>;
 
 const char* const kDocument = "document.svg";
-const char* const kTempPrefix = ".document.svg.";
 const char* const kLog = "placed.log";
-const std::string_view kTail = "</svg>\n";
 constexpr std::size_t kMaxHead = 4096;
+// The pieces in which the document's images are read and checked.
+constexpr std::size_t kChunk = 64 * 1024;
 
 // A kill at any point leaves the document and placed.log agreeing once the next placement
 // has run (each placement first repairs what a killed one left, under the lock):
 // - before the temporary document exists: nothing has changed;
 // - after that, before the log line: the next placement removes the temporary document;
-// - after the log line, before the rename: the temporary document's name records the log's
-//   size before the line, and the next placement cuts placed.log back to it;
+// - after the log line, before the rename: the temporary document records the log's size
+//   before the line, and the next placement cuts placed.log back to it;
 // - after the rename: the placement is whole.
 // SIGTERM, SIGINT and SIGHUP are held back from the log line to the rename, so their handler
 // runs before the line (and removes the temporary document) or after the rename, never between.
@@ -84,6 +87,21 @@ std::string Plain(double value) {
     return std::string(text, end);
 }
 
+// The paths of the folder's files as the messages show them.
+struct Labels {
+    explicit Labels(const std::string& folderPath)
+        : folder(EscapedText::Escape(folderPath)),
+          document(folder + "/" + kDocument),
+          log(folder + "/" + kLog) {}
+
+    std::string folder, document, log;
+
+    std::string NothingPlaced(const std::string& what) const { return what + "; nothing placed"; }
+    std::string CannotWriteDocument(const std::string& reason) const {
+        return "cannot write the new " + document + "; nothing placed: " + reason;
+    }
+};
+
 // Copies `length` bytes of `from` at `offset` to the end of what was written to `to`.
 bool CopyRange(int from, off_t offset, off_t length, int to) {
     while (length > 0) {
@@ -117,24 +135,6 @@ std::string ReadAt(int fd, std::size_t length, off_t offset) {
     return bytes;
 }
 
-// The name of this run's temporary document: the process and placed.log's size before the
-// run's line, so that the next placement can take the line back if this run is killed.
-std::string TempName(off_t logSize) {
-    return kTempPrefix + std::to_string(::getpid()) + "." + std::to_string(logSize);
-}
-
-// The log's size that a temporary document's name records; none for a name without one.
-std::optional<off_t> LogSizeIn(std::string_view name) {
-    name.remove_prefix(std::strlen(kTempPrefix));
-    const auto dot = name.find('.');
-    if (dot == name.npos) return std::nullopt;
-    off_t size = 0;
-    const auto digits = name.substr(dot + 1);
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), size);
-    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    return size;
-}
-
 // placed.log's size, 0 when there is none.
 off_t LogSize(int folder) {
     struct stat info {};
@@ -153,27 +153,27 @@ bool CutLogBack(int folder, off_t size) {
 
 // Temporary documents are only made under the lock, so any found under it is a killed run's.
 // The log's line of such a run is taken back before its document goes; a kill in between
-// leaves both for the next placement, which does the same again.
-Outcome<bool> RepairKilledRuns(int folder, const std::string& folderPath) {
+// leaves both for the next placement, which does the same again. Every other file stays.
+Outcome<bool> RepairKilledRuns(int folder, const Labels& labels) {
     const int listing = ::dup(folder);
     DIR* entries = listing < 0 ? nullptr : ::fdopendir(listing);
     if (!entries) {
         if (listing >= 0) ::close(listing);
-        return Outcome<bool>::Failure(Errno("cannot read the document folder " + folderPath));
+        return Outcome<bool>::Failure(Errno("cannot read the document folder " + labels.folder));
     }
     std::string failure;
     while (const dirent* entry = ::readdir(entries)) {
-        const std::string_view name = entry->d_name;
-        if (name.substr(0, std::strlen(kTempPrefix)) != kTempPrefix) continue;
-        const auto logSize = LogSizeIn(name);
-        if (logSize && !CutLogBack(folder, *logSize)) {
-            failure = Errno("cannot take a killed placement's line back from " + folderPath + "/" +
-                            kLog + "; nothing placed");
+        const auto leftover = TempDocument::Recognize(folder, entry->d_name);
+        if (!leftover) continue;
+        if (leftover->logSize && !CutLogBack(folder, *leftover->logSize)) {
+            failure = Errno(labels.NothingPlaced(
+                "cannot take a killed placement's line back from " + labels.log));
             break;
         }
         if (::unlinkat(folder, entry->d_name, 0) != 0 && errno != ENOENT) {
-            failure = Errno("cannot remove a killed placement's temporary document in " +
-                            folderPath + "; nothing placed");
+            failure = Errno(labels.NothingPlaced("cannot remove " + labels.folder + "/" +
+                                                 EscapedText::Escape(entry->d_name) +
+                                                 ", left by a killed placement"));
             break;
         }
     }
@@ -186,59 +186,128 @@ struct Image {
     UniqueFd fd;
     off_t size;
     PngHeader header;
+    std::string label;
 };
 
 Outcome<Image> OpenImage(const std::string& path) {
+    const std::string label = EscapedText::Escape(path);
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!fd) {
         if (errno == ENOENT || errno == ENOTDIR) {
-            return Outcome<Image>::Failure("no image file at " + path);
+            return Outcome<Image>::Failure("no image file at " + label);
         }
-        return Outcome<Image>::Failure(Errno("cannot read the image file " + path));
+        return Outcome<Image>::Failure(Errno("cannot read the image file " + label));
     }
     struct stat info {};
     if (::fstat(fd.Get(), &info) != 0) {
-        return Outcome<Image>::Failure(Errno("cannot read the image file " + path));
+        return Outcome<Image>::Failure(Errno("cannot read the image file " + label));
     }
     if (!S_ISREG(info.st_mode)) {
-        return Outcome<Image>::Failure("no image file at " + path + " (not a regular file)");
+        return Outcome<Image>::Failure("no image file at " + label + " (not a regular file)");
     }
     if (info.st_size > Placement::kMaxImageBytes) {
-        return Outcome<Image>::Failure("the image file " + path + " is larger than " +
+        return Outcome<Image>::Failure("the image file " + label + " is larger than " +
                                        std::to_string(Placement::kMaxImageBytes) + " bytes");
     }
     const auto header = PngHeader::Parse(ReadAt(fd.Get(), PngHeader::kLength, 0));
-    if (!header) return Outcome<Image>::Failure(header.Reason());
-    return Image{std::move(fd), info.st_size, *header};
+    if (!header) return Outcome<Image>::Failure(label + ": " + header.Reason());
+    return Image{std::move(fd), info.st_size, *header, label};
+}
+
+// What tells one state of document.svg from another: a save renamed over it is another file,
+// a write into it changes its size or its times.
+struct Identity {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    timespec modified;
+    timespec changed;
+
+    static Identity Of(const struct stat& info) {
+        return {info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+    }
+
+    bool operator==(const Identity& other) const {
+        return device == other.device && inode == other.inode && size == other.size &&
+               Same(modified, other.modified) && Same(changed, other.changed);
+    }
+
+  private:
+    static bool Same(const timespec& a, const timespec& b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    }
+};
+
+// Whether document.svg is still the one that was read: none for a document that was missing.
+bool StillTheDocumentRead(int folder, const std::optional<Identity>& read) {
+    struct stat info {};
+    if (::fstatat(folder, kDocument, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno == ENOENT && !read;
+    }
+    return read && Identity::Of(info) == *read;
 }
 
 struct OldDocument {
     UniqueFd fd;
-    off_t size = 0;
+    Identity identity;
     mode_t mode = 0;
     double width = 0;
     double height = 0;
     std::size_t headLength = 0;
 };
 
-Outcome<std::optional<OldDocument>> ReadOldDocument(int folder, const std::string& label) {
+std::string NotTheStandIns(const Labels& labels, const std::string& what) {
+    return labels.document + " was not written by this stand-in: " + what +
+           "; it is left as it is (move it away to start a new one)";
+}
+
+// Checks the lines between the head and the last line, [from, to) of the file, as they are
+// read; fails saying what in them the stand-in cannot keep, or why they cannot be read.
+Outcome<bool> CheckImages(int fd, off_t from, off_t to, const Labels& labels) {
+    DocumentBody body(3);
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kChunk);
+    for (off_t at = from; at < to;) {
+        const ssize_t got = ::pread(fd, buffer.get(),
+                                    static_cast<std::size_t>(std::min<off_t>(to - at, kChunk)), at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return Outcome<bool>::Failure(Errno("cannot read " + labels.document));
+        if (got == 0) {
+            return Outcome<bool>::Failure(
+                labels.NothingPlaced(labels.document + " changed while placing"));
+        }
+        if (const auto added = body.Add(std::string_view(buffer.get(), got)); !added) {
+            return Outcome<bool>::Failure(NotTheStandIns(labels, added.Reason()));
+        }
+        at += got;
+    }
+    const auto finished = body.Finish();
+    if (!finished) return Outcome<bool>::Failure(NotTheStandIns(labels, finished.Reason()));
+    return true;
+}
+
+// The document as it is, once it is known to be the stand-in's whole; none when there is none.
+Outcome<std::optional<OldDocument>> ReadOldDocument(int folder, const Labels& labels) {
     using Read = Outcome<std::optional<OldDocument>>;
-    auto fd = InputFile::Open(folder, kDocument, label, InputFile::Links::Refuse);
+    auto fd = InputFile::Open(folder, kDocument, labels.document, InputFile::Links::Refuse);
     if (!fd) return Read::Failure(fd.Reason());
     if (!*fd) return std::optional<OldDocument>();
     struct stat info {};
-    if (::fstat(fd->Get(), &info) != 0) return Read::Failure(Errno("cannot read " + label));
+    if (::fstat(fd->Get(), &info) != 0)
+        return Read::Failure(Errno("cannot read " + labels.document));
     if (!(info.st_mode & S_IWUSR) || ::faccessat(folder, kDocument, W_OK, AT_EACCESS) != 0) {
-        return Read::Failure(label + " is read-only; it is left as it is");
+        return Read::Failure(labels.document + " is read-only; it is left as it is");
     }
     const auto head = DocumentHead::Parse(ReadAt(fd->Get(), kMaxHead, 0));
-    const off_t tailAt = info.st_size - static_cast<off_t>(kTail.size());
-    if (!head || tailAt < static_cast<off_t>(head->Length()) ||
-        ReadAt(fd->Get(), kTail.size(), tailAt) != kTail) {
-        return Read::Failure(label +
-                             " was not written by this stand-in; move it away to start a new one");
+    if (!head) return Read::Failure(NotTheStandIns(labels, head.Reason()));
+    const auto& tail = DocumentBody::kLastLine;
+    const off_t tailAt = info.st_size - static_cast<off_t>(tail.size());
+    if (tailAt < static_cast<off_t>(head->Length()) ||
+        ReadAt(fd->Get(), tail.size(), tailAt) != tail) {
+        return Read::Failure(NotTheStandIns(labels, "its last line is not </svg>"));
     }
-    return std::optional<OldDocument>(OldDocument{std::move(*fd), info.st_size,
+    const auto images = CheckImages(fd->Get(), head->Length(), tailAt, labels);
+    if (!images) return Read::Failure(images.Reason());
+    return std::optional<OldDocument>(OldDocument{std::move(*fd), Identity::Of(info),
                                                   info.st_mode & 07777, head->Width(),
                                                   head->Height(), head->Length()});
 }
@@ -246,26 +315,30 @@ Outcome<std::optional<OldDocument>> ReadOldDocument(int folder, const std::strin
 // Writes the new document into `out`; fails saying why.
 Outcome<std::uint64_t> WriteDocument(int out, const std::optional<OldDocument>& old, Image& image,
                                      const Coordinate& x, const Coordinate& y,
-                                     const SvgWriter::Image& values) {
+                                     const SvgWriter::Image& values, const Labels& labels) {
     using Written = Outcome<std::uint64_t>;
     const double width = std::max(old ? old->width : 0, x.Value() + image.header.Width());
     const double height = std::max(old ? old->height : 0, y.Value() + image.header.Height());
     SvgWriter writer(out);
-    if (!writer.Head(Plain(width), Plain(height)) || !writer.Flush()) {
-        return Written::Failure(Errno("cannot write the new document"));
+    const auto writeFailure = [&] {
+        return Written::Failure(labels.CannotWriteDocument(writer.Reason()));
+    };
+    if (!writer.Head(Plain(width), Plain(height)) || !writer.Flush()) return writeFailure();
+    if (old) {
+        const off_t tailAt =
+            old->identity.size - static_cast<off_t>(DocumentBody::kLastLine.size());
+        if (!CopyRange(old->fd.Get(), static_cast<off_t>(old->headLength),
+                       tailAt - static_cast<off_t>(old->headLength), out)) {
+            return Written::Failure(labels.CannotWriteDocument(std::strerror(errno)));
+        }
     }
-    if (old && !CopyRange(old->fd.Get(), static_cast<off_t>(old->headLength),
-                          old->size - static_cast<off_t>(old->headLength + kTail.size()), out)) {
-        return Written::Failure(Errno("cannot copy the document's images"));
-    }
-    if (!writer.StartImage(values)) return Written::Failure("cannot write the new document");
+    if (!writer.StartImage(values)) return writeFailure();
     Base64Writer base64([&writer](std::string_view text) { return writer.Data(text); });
     const auto png = PngStream::Check(
         image.fd.Get(), [&base64](std::string_view bytes) { return base64.Add(bytes); });
-    if (!png) return png;
-    if (!base64.Finish() || !writer.EndImage() || !writer.End()) {
-        return Written::Failure("cannot write the new document");
-    }
+    if (!png && writer.Failed()) return writeFailure();
+    if (!png) return Written::Failure(image.label + ": " + png.Reason());
+    if (!base64.Finish() || !writer.EndImage() || !writer.End()) return writeFailure();
     return png;
 }
 
@@ -274,29 +347,37 @@ struct Log {
     off_t size;
 };
 
-Outcome<Log> OpenLog(int folder, const std::string& label) {
+Outcome<Log> OpenLog(int folder, const Labels& labels) {
     UniqueFd fd(::openat(
         folder, kLog,
         O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666));
-    if (!fd && errno == ELOOP) return Outcome<Log>::Failure(label + " is a link; nothing placed");
-    if (!fd) return Outcome<Log>::Failure(Errno("cannot write " + label + "; nothing placed"));
+    if (!fd && errno == ELOOP) {
+        return Outcome<Log>::Failure(labels.NothingPlaced(labels.log + " is a link"));
+    }
+    if (!fd)
+        return Outcome<Log>::Failure(Errno(labels.NothingPlaced("cannot write " + labels.log)));
     struct stat info {};
     if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return Outcome<Log>::Failure(label + " is not a regular file; nothing placed");
+        return Outcome<Log>::Failure(labels.NothingPlaced(labels.log + " is not a regular file"));
     }
     return Log{std::move(fd), info.st_size};
 }
 
 // Appends the line to the log and renames the temporary document over the document, both or
-// neither; gives the reason when neither. The temporary document is gone either way.
+// neither; gives the reason when neither. Neither when the document is no longer the one that
+// was read: a change saved meanwhile stays. The temporary document is gone either way.
 Outcome<bool> LogAndReplace(int folder, const std::string& tempName, const Log& log,
-                            const std::string& line, const std::string& documentLabel) {
+                            const std::string& line, const std::optional<Identity>& read,
+                            const Labels& labels) {
     const sigset_t previous = HoldBackEndingSignals();
     std::string failure;
     if (!OutputFile::WriteAll(log.fd.Get(), line)) {
-        failure = Errno("cannot write placed.log; nothing placed");
+        failure = Errno(labels.NothingPlaced("cannot write " + labels.log));
+    } else if (!StillTheDocumentRead(folder, read)) {
+        // Nothing runs between this look and the rename but the two system calls.
+        failure = labels.document + " changed while placing; the change is kept, nothing placed";
     } else if (::renameat(folder, tempName.c_str(), folder, kDocument) != 0) {
-        failure = Errno("cannot replace " + documentLabel);
+        failure = Errno(labels.NothingPlaced("cannot replace " + labels.document));
     }
     if (!failure.empty()) {
         (void)::ftruncate(log.fd.Get(), log.size);
@@ -329,31 +410,34 @@ Result Placement::Run(const std::string& folderPath, const std::vector<std::stri
         }
     }
 
+    const Labels labels(folderPath);
     auto folder = HostFolder::OpenMaking(folderPath);
     if (!folder) return Result::Failure(folder.Reason());
     const int dir = folder->Get();
     while (::flock(dir, LOCK_EX) != 0) {
-        if (errno != EINTR) return Result::Failure(Errno("cannot lock " + folderPath));
+        if (errno != EINTR) return Result::Failure(Errno("cannot lock " + labels.folder));
     }
-    const auto repaired = RepairKilledRuns(dir, folderPath);
+    const auto repaired = RepairKilledRuns(dir, labels);
     if (!repaired) return Result::Failure(repaired.Reason());
 
-    const std::string documentLabel = folderPath + "/" + kDocument;
-    auto old = ReadOldDocument(dir, documentLabel);
+    auto old = ReadOldDocument(dir, labels);
     if (!old) return Result::Failure(old.Reason());
 
     const off_t logSize = LogSize(dir);
-    const std::string tempName = TempName(logSize);
-    gTempFolder = dir;
-    std::strncpy(gTempName, tempName.c_str(), sizeof gTempName - 1);
+    const std::string tempName = TempDocument::Name(logSize);
     RemoveTempOnSignals();
     UniqueFd out(::openat(dir, tempName.c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!out) return Result::Failure(labels.CannotWriteDocument(std::strerror(errno)));
+    gTempFolder = dir;
+    std::strncpy(gTempName, tempName.c_str(), sizeof gTempName - 1);
     const auto removeTemp = [&](const std::string& reason) {
         ::unlinkat(dir, tempName.c_str(), 0);
         return Result::Failure(reason);
     };
-    if (!out) return removeTemp(Errno("cannot write a new document in " + folderPath));
+    if (!TempDocument::Mark(out.Get(), logSize)) {
+        return removeTemp(labels.CannotWriteDocument(std::strerror(errno)));
+    }
 
     const SvgWriter::Image values{x.Text(),
                                   y.Text(),
@@ -362,24 +446,29 @@ Result Placement::Run(const std::string& folderPath, const std::vector<std::stri
                                   imagePath,
                                   xValue,
                                   yValue};
-    const auto embedded = WriteDocument(out.Get(), *old, *image, x, y, values);
+    const auto embedded = WriteDocument(out.Get(), *old, *image, x, y, values, labels);
     if (!embedded) return removeTemp(embedded.Reason());
     if (*old && ::fchmod(out.Get(), (*old)->mode) != 0) {
-        return removeTemp(Errno("cannot keep the document's permissions"));
+        return removeTemp(
+            Errno(labels.NothingPlaced("cannot keep the permissions of " + labels.document)));
     }
-    if (::fsync(out.Get()) != 0) return removeTemp(Errno("cannot write the new document"));
+    if (::fsync(out.Get()) != 0)
+        return removeTemp(labels.CannotWriteDocument(std::strerror(errno)));
     // Opened only now, so that a placement that fails before leaves no new placed.log.
-    auto log = OpenLog(dir, folderPath + "/" + kLog);
+    auto log = OpenLog(dir, labels);
     if (!log) return removeTemp(log.Reason());
-    // The temporary document's name must hold the size that a repair would cut the log to.
+    // The temporary document must record the size that a repair would cut the log to.
     if (log->size != logSize) {
-        return removeTemp(folderPath + "/" + kLog + " changed while placing; nothing placed");
+        return removeTemp(labels.NothingPlaced(labels.log + " changed while placing"));
     }
 
-    const std::string line = LogField::Escape(imagePath) + "\t" + LogField::Escape(xValue) + "\t" +
-                             LogField::Escape(yValue) + "\n";
-    const auto replaced = LogAndReplace(dir, tempName, *log, line, documentLabel);
+    const std::string line = EscapedText::Escape(imagePath) + "\t" + EscapedText::Escape(xValue) +
+                             "\t" + EscapedText::Escape(yValue) + "\n";
+    const std::optional<Identity> read =
+        *old ? std::optional<Identity>((*old)->identity) : std::nullopt;
+    const auto replaced = LogAndReplace(dir, tempName, *log, line, read, labels);
     if (!replaced) return Result::Failure(replaced.Reason());
+    TempDocument::Unmark(out.Get());
     if (static_cast<std::uint64_t>(image->size) > *embedded) {
         warnings.push_back("the " + std::to_string(image->size - *embedded) +
                            " bytes after the PNG file's IEND chunk were not embedded");
