@@ -113,7 +113,16 @@ INSTANTIATE_TEST_SUITE_P(
         Body{"Overlong", Image("\xc0\xaf"), NotWellFormed("3", "data-x")},
         Body{"Surrogate", Image("\xed\xa0\x80"), NotWellFormed("3", "data-x")},
         Body{"Noncharacter", Image("\xef\xbf\xbf"), NotWellFormed("3", "data-x")},
-        Body{"QuoteInHref", Image("1", "p", "data:\"x"), "line 3: " + kOtherImage}),
+        Body{"QuoteInHref", Image("1", "p", "data:\"x"), "line 3: " + kOtherImage},
+        Body{"BlankBeforeTheEnd", Image().substr(0, Image().size() - 3) + " />\n",
+             "line 3: " + kOtherImage},
+        Body{"LongPlainValues",
+             Image(std::string(200, 'x'), "/" + std::string(300, 'p'),
+                   "data:image/png;base64," + std::string(1000, 'A')),
+             ""},
+        Body{"LongValueWithALessThanFarIn",
+             Image("1", "p", "data:image/png;base64," + std::string(500, 'A') + "<"),
+             NotWellFormed("3", "href")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DocumentBodyPiecesTest, RandomCutsGiveTheSameVerdict) {
