@@ -18,12 +18,14 @@
 #include "standinhost/Coordinate.h"
 #include "standinhost/DocumentBody.h"
 #include "standinhost/DocumentHead.h"
+#include "standinhost/DocumentIdentity.h"
 #include "standinhost/EscapedText.h"
 #include "standinhost/HostFolder.h"
 #include "standinhost/InputFile.h"
 #include "standinhost/OutputFile.h"
 #include "standinhost/PngHeader.h"
 #include "standinhost/PngStream.h"
+#include "standinhost/Replacement.h"
 #include "standinhost/SvgWriter.h"
 #include "standinhost/TempDocument.h"
 #include "standinhost/UniqueFd.h"
@@ -112,8 +114,11 @@ bool CopyRange(int from, off_t offset, off_t length, int to) {
             continue;
         }
         if (done < 0 && errno == EINTR) continue;
-        if (done == 0) return false;
-        // A file system without it: copy through a buffer.
+        if (done == 0 || (errno != EXDEV && errno != EINVAL && errno != ENOSYS &&
+                          errno != EOPNOTSUPP)) {
+            return false;
+        }
+        // Files or a file system that it cannot copy between: copy through a buffer.
         char buffer[64 * 1024];
         while (length > 0) {
             const ssize_t got =
@@ -135,10 +140,10 @@ std::string ReadAt(int fd, std::size_t length, off_t offset) {
     return bytes;
 }
 
-// placed.log's size, 0 when there is none.
-off_t LogSize(int folder) {
+// placed.log's size; none when there is none.
+std::optional<off_t> LogSize(int folder) {
     struct stat info {};
-    if (::fstatat(folder, kLog, &info, AT_SYMLINK_NOFOLLOW) != 0) return 0;
+    if (::fstatat(folder, kLog, &info, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
     return info.st_size;
 }
 
@@ -161,24 +166,26 @@ Outcome<bool> RepairKilledRuns(int folder, const Labels& labels) {
         if (listing >= 0) ::close(listing);
         return Outcome<bool>::Failure(Errno("cannot read the document folder " + labels.folder));
     }
-    std::string failure;
+    std::vector<std::string> names;
     while (const dirent* entry = ::readdir(entries)) {
-        const auto leftover = TempDocument::Recognize(folder, entry->d_name);
-        if (!leftover) continue;
-        if (leftover->logSize && !CutLogBack(folder, *leftover->logSize)) {
-            failure = Errno(labels.NothingPlaced(
-                "cannot take a killed placement's line back from " + labels.log));
-            break;
-        }
-        if (::unlinkat(folder, entry->d_name, 0) != 0 && errno != ENOENT) {
-            failure = Errno(labels.NothingPlaced("cannot remove " + labels.folder + "/" +
-                                                 EscapedText::Escape(entry->d_name) +
-                                                 ", left by a killed placement"));
-            break;
-        }
+        if (TempDocument::IsName(entry->d_name)) names.emplace_back(entry->d_name);
     }
     ::closedir(entries);
-    if (!failure.empty()) return Outcome<bool>::Failure(failure);
+    if (names.empty()) return true;
+    const auto document = TempDocument::Of(folder, kDocument);
+    for (const auto& name : names) {
+        const auto leftover = TempDocument::Recognize(folder, name.c_str(), document);
+        if (!leftover) continue;
+        if (leftover->logSize && !CutLogBack(folder, *leftover->logSize)) {
+            return Outcome<bool>::Failure(Errno(labels.NothingPlaced(
+                "cannot take a killed placement's line back from " + labels.log)));
+        }
+        if (::unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT) {
+            return Outcome<bool>::Failure(Errno(
+                labels.NothingPlaced("cannot remove " + labels.folder + "/" +
+                                     EscapedText::Escape(name) + ", left by a killed placement")));
+        }
+    }
     return true;
 }
 
@@ -214,42 +221,9 @@ Outcome<Image> OpenImage(const std::string& path) {
     return Image{std::move(fd), info.st_size, *header, label};
 }
 
-// What tells one state of document.svg from another: a save renamed over it is another file,
-// a write into it changes its size or its times.
-struct Identity {
-    dev_t device;
-    ino_t inode;
-    off_t size;
-    timespec modified;
-    timespec changed;
-
-    static Identity Of(const struct stat& info) {
-        return {info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
-    }
-
-    bool operator==(const Identity& other) const {
-        return device == other.device && inode == other.inode && size == other.size &&
-               Same(modified, other.modified) && Same(changed, other.changed);
-    }
-
-  private:
-    static bool Same(const timespec& a, const timespec& b) {
-        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-    }
-};
-
-// Whether document.svg is still the one that was read: none for a document that was missing.
-bool StillTheDocumentRead(int folder, const std::optional<Identity>& read) {
-    struct stat info {};
-    if (::fstatat(folder, kDocument, &info, AT_SYMLINK_NOFOLLOW) != 0) {
-        return errno == ENOENT && !read;
-    }
-    return read && Identity::Of(info) == *read;
-}
-
 struct OldDocument {
     UniqueFd fd;
-    Identity identity;
+    DocumentIdentity identity;
     mode_t mode = 0;
     double width = 0;
     double height = 0;
@@ -307,7 +281,7 @@ Outcome<std::optional<OldDocument>> ReadOldDocument(int folder, const Labels& la
     }
     const auto images = CheckImages(fd->Get(), head->Length(), tailAt, labels);
     if (!images) return Read::Failure(images.Reason());
-    return std::optional<OldDocument>(OldDocument{std::move(*fd), Identity::Of(info),
+    return std::optional<OldDocument>(OldDocument{std::move(*fd), DocumentIdentity::Of(info),
                                                   info.st_mode & 07777, head->Width(),
                                                   head->Height(), head->Length()});
 }
@@ -345,9 +319,10 @@ Outcome<std::uint64_t> WriteDocument(int out, const std::optional<OldDocument>& 
 struct Log {
     UniqueFd fd;
     off_t size;
+    bool made;  // by this placement, so that a placement that fails takes it away again
 };
 
-Outcome<Log> OpenLog(int folder, const Labels& labels) {
+Outcome<Log> OpenLog(int folder, bool existed, const Labels& labels) {
     UniqueFd fd(::openat(
         folder, kLog,
         O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666));
@@ -360,28 +335,37 @@ Outcome<Log> OpenLog(int folder, const Labels& labels) {
     if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return Outcome<Log>::Failure(labels.NothingPlaced(labels.log + " is not a regular file"));
     }
-    return Log{std::move(fd), info.st_size};
+    return Log{std::move(fd), info.st_size, !existed};
 }
 
-// Appends the line to the log and renames the temporary document over the document, both or
-// neither; gives the reason when neither. Neither when the document is no longer the one that
-// was read: a change saved meanwhile stays. The temporary document is gone either way.
-Outcome<bool> LogAndReplace(int folder, const std::string& tempName, const Log& log,
-                            const std::string& line, const std::optional<Identity>& read,
-                            const Labels& labels) {
+// Appends the line to the log and puts the temporary document in place of the document, both
+// or neither; gives the reason when neither. Neither when the document is no longer the one
+// that was read: a change saved meanwhile stays. The temporary document is gone either way,
+// unless a change saved by someone else was left under its name.
+Outcome<bool> LogAndReplace(int folder, const std::string& tempName, ino_t temp, bool exchange,
+                            const Log& log, const std::string& line,
+                            const std::optional<DocumentIdentity>& read, const Labels& labels) {
     const sigset_t previous = HoldBackEndingSignals();
     std::string failure;
+    std::string keptAs;
     if (!OutputFile::WriteAll(log.fd.Get(), line)) {
         failure = Errno(labels.NothingPlaced("cannot write " + labels.log));
-    } else if (!StillTheDocumentRead(folder, read)) {
-        // Nothing runs between this look and the rename but the two system calls.
+    } else if (const auto replaced = Replacement::Run(folder, tempName, temp, read, exchange);
+               !replaced) {
+        failure =
+            labels.NothingPlaced("cannot replace " + labels.document) + ": " + replaced.Reason();
+    } else if (!replaced->placed) {
         failure = labels.document + " changed while placing; the change is kept, nothing placed";
-    } else if (::renameat(folder, tempName.c_str(), folder, kDocument) != 0) {
-        failure = Errno(labels.NothingPlaced("cannot replace " + labels.document));
+        keptAs = replaced->keptAs;
+        if (!keptAs.empty()) {
+            failure += "; a second change saved at that moment is kept as " + labels.folder + "/" +
+                       EscapedText::Escape(keptAs);
+        }
     }
     if (!failure.empty()) {
         (void)::ftruncate(log.fd.Get(), log.size);
-        ::unlinkat(folder, tempName.c_str(), 0);
+        if (log.made) ::unlinkat(folder, kLog, 0);
+        if (keptAs.empty()) ::unlinkat(folder, tempName.c_str(), 0);
     }
     gTempName[0] = '\0';
     ::sigprocmask(SIG_SETMASK, &previous, nullptr);
@@ -423,7 +407,8 @@ Result Placement::Run(const std::string& folderPath, const std::vector<std::stri
     auto old = ReadOldDocument(dir, labels);
     if (!old) return Result::Failure(old.Reason());
 
-    const off_t logSize = LogSize(dir);
+    const std::optional<off_t> logBefore = LogSize(dir);
+    const off_t logSize = logBefore.value_or(0);
     const std::string tempName = TempDocument::Name(logSize);
     RemoveTempOnSignals();
     UniqueFd out(::openat(dir, tempName.c_str(),
@@ -435,7 +420,9 @@ Result Placement::Run(const std::string& folderPath, const std::vector<std::stri
         ::unlinkat(dir, tempName.c_str(), 0);
         return Result::Failure(reason);
     };
-    if (!TempDocument::Mark(out.Get(), logSize)) {
+    const auto marked = TempDocument::Mark(
+        out.Get(), logSize, *old ? std::optional((*old)->identity.inode) : std::nullopt);
+    if (marked == TempDocument::Marked::Failed) {
         return removeTemp(labels.CannotWriteDocument(std::strerror(errno)));
     }
 
@@ -455,7 +442,7 @@ Result Placement::Run(const std::string& folderPath, const std::vector<std::stri
     if (::fsync(out.Get()) != 0)
         return removeTemp(labels.CannotWriteDocument(std::strerror(errno)));
     // Opened only now, so that a placement that fails before leaves no new placed.log.
-    auto log = OpenLog(dir, labels);
+    auto log = OpenLog(dir, logBefore.has_value(), labels);
     if (!log) return removeTemp(log.Reason());
     // The temporary document must record the size that a repair would cut the log to.
     if (log->size != logSize) {
@@ -464,9 +451,16 @@ Result Placement::Run(const std::string& folderPath, const std::vector<std::stri
 
     const std::string line = EscapedText::Escape(imagePath) + "\t" + EscapedText::Escape(xValue) +
                              "\t" + EscapedText::Escape(yValue) + "\n";
-    const std::optional<Identity> read =
-        *old ? std::optional<Identity>((*old)->identity) : std::nullopt;
-    const auto replaced = LogAndReplace(dir, tempName, *log, line, read, labels);
+    const std::optional<DocumentIdentity> read =
+        *old ? std::optional((*old)->identity) : std::nullopt;
+    struct stat written {};
+    if (::fstat(out.Get(), &written) != 0) {
+        return removeTemp(labels.CannotWriteDocument(std::strerror(errno)));
+    }
+    // Swapped only where the records say what a kill in the middle of it left.
+    const bool exchange = marked == TempDocument::Marked::Yes;
+    const auto replaced =
+        LogAndReplace(dir, tempName, written.st_ino, exchange, *log, line, read, labels);
     if (!replaced) return Result::Failure(replaced.Reason());
     TempDocument::Unmark(out.Get());
     if (static_cast<std::uint64_t>(image->size) > *embedded) {

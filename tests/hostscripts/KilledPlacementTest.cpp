@@ -76,15 +76,6 @@ class KilledPlacementTest : public StandInHostTest {
         return times[1];
     }
 
-    std::vector<std::string> FolderFiles() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_.Path())) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     const fs::path image_ = folder_ / "code.png";
 };
 
@@ -195,19 +186,20 @@ TEST_P(KillPointTest, TheDocumentAndTheLogAgreeAfterTheNextPlacement) {
 
 INSTANTIATE_TEST_SUITE_P(
     Points, KillPointTest,
-    ::testing::Values(KillPoint{"KilledBeforeTheLock", {SYS_flock}, SIGKILL, false},
-                      // Its temporary document is there, empty, without its record yet.
-                      KillPoint{"KilledBeforeItsRecord", {SYS_fsetxattr}, SIGKILL, false},
-                      KillPoint{"KilledBeforeTheLogLine", {SYS_fsync}, SIGKILL, false},
-                      KillPoint{"KilledRightAfterTheLogLine", {}, SIGKILL, false},
-                      KillPoint{"KilledBeforeTheRename",
-                                {SYS_rename, SYS_renameat, SYS_renameat2},
-                                SIGKILL,
-                                false},
-                      KillPoint{"KilledAfterTheRename", {SYS_exit_group}, SIGKILL, true},
-                      KillPoint{"StoppedBeforeTheLogLine", {SYS_fsync}, SIGTERM, false},
-                      // Held back until the rename is done.
-                      KillPoint{"StoppedRightAfterTheLogLine", {}, SIGTERM, true}),
+    ::testing::Values(
+        KillPoint{"KilledBeforeTheLock", {SYS_flock}, SIGKILL, false},
+        // Its temporary document is there, empty, without its record yet.
+        KillPoint{"KilledBeforeItsRecord", {SYS_fsetxattr}, SIGKILL, false},
+        KillPoint{"KilledBeforeTheLogLine", {SYS_fsync}, SIGKILL, false},
+        KillPoint{"KilledRightAfterTheLogLine", {}, SIGKILL, false},
+        KillPoint{
+            "KilledBeforeTheRename", {SYS_rename, SYS_renameat, SYS_renameat2}, SIGKILL, false},
+        // Its new document in place, the one it replaced left beside it.
+        KillPoint{"KilledBeforeTheOldDocumentGoes", {SYS_unlink, SYS_unlinkat}, SIGKILL, true},
+        KillPoint{"KilledAfterTheRename", {SYS_exit_group}, SIGKILL, true},
+        KillPoint{"StoppedBeforeTheLogLine", {SYS_fsync}, SIGTERM, false},
+        // Held back until the rename is done.
+        KillPoint{"StoppedRightAfterTheLogLine", {}, SIGTERM, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // How one run of the random-kill test ended.
