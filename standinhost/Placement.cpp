@@ -11,21 +11,20 @@
 #include <charconv>
 #include <csignal>
 #include <cstring>
-#include <memory>
 #include <optional>
 
 #include "standinhost/Base64Writer.h"
 #include "standinhost/Coordinate.h"
-#include "standinhost/DocumentBody.h"
-#include "standinhost/DocumentHead.h"
 #include "standinhost/DocumentIdentity.h"
 #include "standinhost/EscapedText.h"
 #include "standinhost/HostFolder.h"
 #include "standinhost/InputFile.h"
 #include "standinhost/OutputFile.h"
+#include "standinhost/PlacedLog.h"
 #include "standinhost/PngHeader.h"
 #include "standinhost/PngStream.h"
 #include "standinhost/Replacement.h"
+#include "standinhost/StoredDocument.h"
 #include "standinhost/SvgWriter.h"
 #include "standinhost/TempDocument.h"
 #include "standinhost/UniqueFd.h"
@@ -38,19 +37,19 @@ using Result = Outcome<std::vector<std::string>>;
 
 const char* const kDocument = "document.svg";
 const char* const kLog = "placed.log";
-constexpr std::size_t kMaxHead = 4096;
-// The pieces in which the document's images are read and checked.
-constexpr std::size_t kChunk = 64 * 1024;
 
 // A kill at any point leaves the document and placed.log agreeing once the next placement
 // has run (each placement first repairs what a killed one left, under the lock):
 // - before the temporary document exists: nothing has changed;
 // - after that, before the log line: the next placement removes the temporary document;
-// - after the log line, before the rename: the temporary document records the log's size
+// - after the log line, before the swap: the temporary document records the log's size
 //   before the line, and the next placement cuts placed.log back to it;
-// - after the rename: the placement is whole.
-// SIGTERM, SIGINT and SIGHUP are held back from the log line to the rename, so their handler
-// runs before the line (and removes the temporary document) or after the rename, never between.
+// - after the swap, before the old document goes: the old document lies under the temporary
+//   name, and the new one records its inode; the next placement removes it, and the log
+//   keeps the line;
+// - after that: the placement is whole.
+// SIGTERM, SIGINT and SIGHUP are held back from the log line to the end of the swap, so their
+// handler runs before the line (and removes the temporary document) or after the swap.
 
 constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
@@ -114,8 +113,8 @@ bool CopyRange(int from, off_t offset, off_t length, int to) {
             continue;
         }
         if (done < 0 && errno == EINTR) continue;
-        if (done == 0 || (errno != EXDEV && errno != EINVAL && errno != ENOSYS &&
-                          errno != EOPNOTSUPP)) {
+        if (done == 0 ||
+            (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)) {
             return false;
         }
         // Files or a file system that it cannot copy between: copy through a buffer.
@@ -131,29 +130,6 @@ bool CopyRange(int from, off_t offset, off_t length, int to) {
         }
     }
     return true;
-}
-
-std::string ReadAt(int fd, std::size_t length, off_t offset) {
-    std::string bytes(length, '\0');
-    const ssize_t got = ::pread(fd, bytes.data(), length, offset);
-    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    return bytes;
-}
-
-// placed.log's size; none when there is none.
-std::optional<off_t> LogSize(int folder) {
-    struct stat info {};
-    if (::fstatat(folder, kLog, &info, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
-    return info.st_size;
-}
-
-// Cuts placed.log back to `size` when it is longer.
-bool CutLogBack(int folder, off_t size) {
-    UniqueFd fd(::openat(folder, kLog, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (!fd) return errno == ENOENT;
-    struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    return info.st_size <= size || ::ftruncate(fd.Get(), size) == 0;
 }
 
 // Temporary documents are only made under the lock, so any found under it is a killed run's.
@@ -176,7 +152,7 @@ Outcome<bool> RepairKilledRuns(int folder, const Labels& labels) {
     for (const auto& name : names) {
         const auto leftover = TempDocument::Recognize(folder, name.c_str(), document);
         if (!leftover) continue;
-        if (leftover->logSize && !CutLogBack(folder, *leftover->logSize)) {
+        if (leftover->logSize && !PlacedLog::CutBack(folder, *leftover->logSize)) {
             return Outcome<bool>::Failure(Errno(labels.NothingPlaced(
                 "cannot take a killed placement's line back from " + labels.log)));
         }
@@ -216,95 +192,25 @@ Outcome<Image> OpenImage(const std::string& path) {
         return Outcome<Image>::Failure("the image file " + label + " is larger than " +
                                        std::to_string(Placement::kMaxImageBytes) + " bytes");
     }
-    const auto header = PngHeader::Parse(ReadAt(fd.Get(), PngHeader::kLength, 0));
+    const auto header = PngHeader::Parse(InputFile::ReadAt(fd.Get(), PngHeader::kLength, 0));
     if (!header) return Outcome<Image>::Failure(label + ": " + header.Reason());
     return Image{std::move(fd), info.st_size, *header, label};
 }
 
-struct OldDocument {
-    UniqueFd fd;
-    DocumentIdentity identity;
-    mode_t mode = 0;
-    double width = 0;
-    double height = 0;
-    std::size_t headLength = 0;
-};
-
-std::string NotTheStandIns(const Labels& labels, const std::string& what) {
-    return labels.document + " was not written by this stand-in: " + what +
-           "; it is left as it is (move it away to start a new one)";
-}
-
-// Checks the lines between the head and the last line, [from, to) of the file, as they are
-// read; fails saying what in them the stand-in cannot keep, or why they cannot be read.
-Outcome<bool> CheckImages(int fd, off_t from, off_t to, const Labels& labels) {
-    DocumentBody body(3);
-    const auto buffer = std::make_unique_for_overwrite<char[]>(kChunk);
-    for (off_t at = from; at < to;) {
-        const ssize_t got = ::pread(fd, buffer.get(),
-                                    static_cast<std::size_t>(std::min<off_t>(to - at, kChunk)), at);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return Outcome<bool>::Failure(Errno("cannot read " + labels.document));
-        if (got == 0) {
-            return Outcome<bool>::Failure(
-                labels.NothingPlaced(labels.document + " changed while placing"));
-        }
-        if (const auto added = body.Add(std::string_view(buffer.get(), got)); !added) {
-            return Outcome<bool>::Failure(NotTheStandIns(labels, added.Reason()));
-        }
-        at += got;
-    }
-    const auto finished = body.Finish();
-    if (!finished) return Outcome<bool>::Failure(NotTheStandIns(labels, finished.Reason()));
-    return true;
-}
-
-// The document as it is, once it is known to be the stand-in's whole; none when there is none.
-Outcome<std::optional<OldDocument>> ReadOldDocument(int folder, const Labels& labels) {
-    using Read = Outcome<std::optional<OldDocument>>;
-    auto fd = InputFile::Open(folder, kDocument, labels.document, InputFile::Links::Refuse);
-    if (!fd) return Read::Failure(fd.Reason());
-    if (!*fd) return std::optional<OldDocument>();
-    struct stat info {};
-    if (::fstat(fd->Get(), &info) != 0)
-        return Read::Failure(Errno("cannot read " + labels.document));
-    if (!(info.st_mode & S_IWUSR) || ::faccessat(folder, kDocument, W_OK, AT_EACCESS) != 0) {
-        return Read::Failure(labels.document + " is read-only; it is left as it is");
-    }
-    const auto head = DocumentHead::Parse(ReadAt(fd->Get(), kMaxHead, 0));
-    if (!head) return Read::Failure(NotTheStandIns(labels, head.Reason()));
-    const auto& tail = DocumentBody::kLastLine;
-    const off_t tailAt = info.st_size - static_cast<off_t>(tail.size());
-    if (tailAt < static_cast<off_t>(head->Length()) ||
-        ReadAt(fd->Get(), tail.size(), tailAt) != tail) {
-        return Read::Failure(NotTheStandIns(labels, "its last line is not </svg>"));
-    }
-    const auto images = CheckImages(fd->Get(), head->Length(), tailAt, labels);
-    if (!images) return Read::Failure(images.Reason());
-    return std::optional<OldDocument>(OldDocument{std::move(*fd), DocumentIdentity::Of(info),
-                                                  info.st_mode & 07777, head->Width(),
-                                                  head->Height(), head->Length()});
-}
-
 // Writes the new document into `out`; fails saying why.
-Outcome<std::uint64_t> WriteDocument(int out, const std::optional<OldDocument>& old, Image& image,
-                                     const Coordinate& x, const Coordinate& y,
+Outcome<std::uint64_t> WriteDocument(int out, const std::optional<StoredDocument>& old,
+                                     Image& image, const Coordinate& x, const Coordinate& y,
                                      const SvgWriter::Image& values, const Labels& labels) {
     using Written = Outcome<std::uint64_t>;
-    const double width = std::max(old ? old->width : 0, x.Value() + image.header.Width());
-    const double height = std::max(old ? old->height : 0, y.Value() + image.header.Height());
+    const double width = std::max(old ? old->Width() : 0, x.Value() + image.header.Width());
+    const double height = std::max(old ? old->Height() : 0, y.Value() + image.header.Height());
     SvgWriter writer(out);
     const auto writeFailure = [&] {
         return Written::Failure(labels.CannotWriteDocument(writer.Reason()));
     };
     if (!writer.Head(Plain(width), Plain(height)) || !writer.Flush()) return writeFailure();
-    if (old) {
-        const off_t tailAt =
-            old->identity.size - static_cast<off_t>(DocumentBody::kLastLine.size());
-        if (!CopyRange(old->fd.Get(), static_cast<off_t>(old->headLength),
-                       tailAt - static_cast<off_t>(old->headLength), out)) {
-            return Written::Failure(labels.CannotWriteDocument(std::strerror(errno)));
-        }
+    if (old && !CopyRange(old->Fd(), old->ImagesAt(), old->ImagesLength(), out)) {
+        return Written::Failure(labels.CannotWriteDocument(std::strerror(errno)));
     }
     if (!writer.StartImage(values)) return writeFailure();
     Base64Writer base64([&writer](std::string_view text) { return writer.Data(text); });
@@ -316,39 +222,17 @@ Outcome<std::uint64_t> WriteDocument(int out, const std::optional<OldDocument>& 
     return png;
 }
 
-struct Log {
-    UniqueFd fd;
-    off_t size;
-    bool made;  // by this placement, so that a placement that fails takes it away again
-};
-
-Outcome<Log> OpenLog(int folder, bool existed, const Labels& labels) {
-    UniqueFd fd(::openat(
-        folder, kLog,
-        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666));
-    if (!fd && errno == ELOOP) {
-        return Outcome<Log>::Failure(labels.NothingPlaced(labels.log + " is a link"));
-    }
-    if (!fd)
-        return Outcome<Log>::Failure(Errno(labels.NothingPlaced("cannot write " + labels.log)));
-    struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return Outcome<Log>::Failure(labels.NothingPlaced(labels.log + " is not a regular file"));
-    }
-    return Log{std::move(fd), info.st_size, !existed};
-}
-
 // Appends the line to the log and puts the temporary document in place of the document, both
 // or neither; gives the reason when neither. Neither when the document is no longer the one
 // that was read: a change saved meanwhile stays. The temporary document is gone either way,
 // unless a change saved by someone else was left under its name.
 Outcome<bool> LogAndReplace(int folder, const std::string& tempName, ino_t temp, bool exchange,
-                            const Log& log, const std::string& line,
+                            const PlacedLog& log, const std::string& line,
                             const std::optional<DocumentIdentity>& read, const Labels& labels) {
     const sigset_t previous = HoldBackEndingSignals();
     std::string failure;
     std::string keptAs;
-    if (!OutputFile::WriteAll(log.fd.Get(), line)) {
+    if (!log.Append(line)) {
         failure = Errno(labels.NothingPlaced("cannot write " + labels.log));
     } else if (const auto replaced = Replacement::Run(folder, tempName, temp, read, exchange);
                !replaced) {
@@ -363,14 +247,73 @@ Outcome<bool> LogAndReplace(int folder, const std::string& tempName, ino_t temp,
         }
     }
     if (!failure.empty()) {
-        (void)::ftruncate(log.fd.Get(), log.size);
-        if (log.made) ::unlinkat(folder, kLog, 0);
+        log.TakeBack(folder);
         if (keptAs.empty()) ::unlinkat(folder, tempName.c_str(), 0);
     }
     gTempName[0] = '\0';
     ::sigprocmask(SIG_SETMASK, &previous, nullptr);
     if (!failure.empty()) return Outcome<bool>::Failure(failure);
     return true;
+}
+
+// The new document, written and flushed under its temporary name, with the records that a
+// repair needs where the file system keeps them.
+struct NewDocument {
+    UniqueFd fd;
+    std::string name;
+    ino_t inode;
+    bool marked;
+    std::uint64_t embedded;  // bytes of the image file, up to the end of IEND
+};
+
+Outcome<NewDocument> WriteNewDocument(int folder, off_t logSize,
+                                      const std::optional<StoredDocument>& old, Image& image,
+                                      const Coordinate& x, const Coordinate& y,
+                                      const SvgWriter::Image& values, const Labels& labels) {
+    using Written = Outcome<NewDocument>;
+    const std::string name = TempDocument::Name(logSize);
+    RemoveTempOnSignals();
+    UniqueFd out(
+        ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!out) return Written::Failure(labels.CannotWriteDocument(std::strerror(errno)));
+    gTempFolder = folder;
+    std::strncpy(gTempName, name.c_str(), sizeof gTempName - 1);
+    const auto failed = [&](const std::string& reason) {
+        ::unlinkat(folder, name.c_str(), 0);
+        gTempName[0] = '\0';
+        return Written::Failure(reason);
+    };
+    const auto marked = TempDocument::Mark(
+        out.Get(), logSize, old ? std::optional(old->Identity().inode) : std::nullopt);
+    if (marked == TempDocument::Marked::Failed) {
+        return failed(labels.CannotWriteDocument(std::strerror(errno)));
+    }
+    const auto embedded = WriteDocument(out.Get(), old, image, x, y, values, labels);
+    if (!embedded) return failed(embedded.Reason());
+    if (old && ::fchmod(out.Get(), old->Mode()) != 0) {
+        return failed(
+            Errno(labels.NothingPlaced("cannot keep the permissions of " + labels.document)));
+    }
+    struct stat written {};
+    if (::fsync(out.Get()) != 0 || ::fstat(out.Get(), &written) != 0) {
+        return failed(labels.CannotWriteDocument(std::strerror(errno)));
+    }
+    return NewDocument{std::move(out), name, written.st_ino, marked == TempDocument::Marked::Yes,
+                       *embedded};
+}
+
+// The warnings for x and y where they are given and are no numbers.
+std::vector<std::string> CoordinateWarnings(const std::vector<std::string>& arguments,
+                                            const Coordinate& x, const Coordinate& y) {
+    std::vector<std::string> warnings;
+    for (const auto& [name, given, coordinate] :
+         {std::tuple{"x", arguments.size() > 1, x}, std::tuple{"y", arguments.size() > 2, y}}) {
+        if (given && !coordinate.IsNumber()) {
+            warnings.push_back(std::string(name) +
+                               " is no decimal number within 1e9 of 0; placed at 0");
+        }
+    }
+    return warnings;
 }
 
 }  // namespace
@@ -382,17 +325,9 @@ Result Placement::Run(const std::string& folderPath, const std::vector<std::stri
     const std::string yValue = arguments.size() > 2 ? arguments[2] : "";
     auto image = OpenImage(imagePath);
     if (!image) return Result::Failure(image.Reason());
-
-    std::vector<std::string> warnings;
     const Coordinate x = Coordinate::Parse(xValue);
     const Coordinate y = Coordinate::Parse(yValue);
-    for (const auto& [name, given, coordinate] :
-         {std::tuple{"x", arguments.size() > 1, x}, std::tuple{"y", arguments.size() > 2, y}}) {
-        if (given && !coordinate.IsNumber()) {
-            warnings.push_back(std::string(name) +
-                               " is no decimal number within 1e9 of 0; placed at 0");
-        }
-    }
+    std::vector<std::string> warnings = CoordinateWarnings(arguments, x, y);
 
     const Labels labels(folderPath);
     auto folder = HostFolder::OpenMaking(folderPath);
@@ -403,29 +338,10 @@ Result Placement::Run(const std::string& folderPath, const std::vector<std::stri
     }
     const auto repaired = RepairKilledRuns(dir, labels);
     if (!repaired) return Result::Failure(repaired.Reason());
-
-    auto old = ReadOldDocument(dir, labels);
+    const auto old = StoredDocument::Read(dir, labels.document);
     if (!old) return Result::Failure(old.Reason());
 
-    const std::optional<off_t> logBefore = LogSize(dir);
-    const off_t logSize = logBefore.value_or(0);
-    const std::string tempName = TempDocument::Name(logSize);
-    RemoveTempOnSignals();
-    UniqueFd out(::openat(dir, tempName.c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (!out) return Result::Failure(labels.CannotWriteDocument(std::strerror(errno)));
-    gTempFolder = dir;
-    std::strncpy(gTempName, tempName.c_str(), sizeof gTempName - 1);
-    const auto removeTemp = [&](const std::string& reason) {
-        ::unlinkat(dir, tempName.c_str(), 0);
-        return Result::Failure(reason);
-    };
-    const auto marked = TempDocument::Mark(
-        out.Get(), logSize, *old ? std::optional((*old)->identity.inode) : std::nullopt);
-    if (marked == TempDocument::Marked::Failed) {
-        return removeTemp(labels.CannotWriteDocument(std::strerror(errno)));
-    }
-
+    const std::optional<off_t> logBefore = PlacedLog::Size(dir);
     const SvgWriter::Image values{x.Text(),
                                   y.Text(),
                                   std::to_string(image->header.Width()),
@@ -433,38 +349,30 @@ Result Placement::Run(const std::string& folderPath, const std::vector<std::stri
                                   imagePath,
                                   xValue,
                                   yValue};
-    const auto embedded = WriteDocument(out.Get(), *old, *image, x, y, values, labels);
-    if (!embedded) return removeTemp(embedded.Reason());
-    if (*old && ::fchmod(out.Get(), (*old)->mode) != 0) {
-        return removeTemp(
-            Errno(labels.NothingPlaced("cannot keep the permissions of " + labels.document)));
-    }
-    if (::fsync(out.Get()) != 0)
-        return removeTemp(labels.CannotWriteDocument(std::strerror(errno)));
+    const auto written =
+        WriteNewDocument(dir, logBefore.value_or(0), *old, *image, x, y, values, labels);
+    if (!written) return Result::Failure(written.Reason());
+    const auto removeTemp = [&](const std::string& reason) {
+        ::unlinkat(dir, written->name.c_str(), 0);
+        return Result::Failure(reason);
+    };
     // Opened only now, so that a placement that fails before leaves no new placed.log.
-    auto log = OpenLog(dir, logBefore.has_value(), labels);
+    const auto log = PlacedLog::Open(dir, logBefore.has_value(), labels.log);
     if (!log) return removeTemp(log.Reason());
     // The temporary document must record the size that a repair would cut the log to.
-    if (log->size != logSize) {
+    if (log->SizeWhenOpened() != logBefore.value_or(0)) {
         return removeTemp(labels.NothingPlaced(labels.log + " changed while placing"));
     }
-
     const std::string line = EscapedText::Escape(imagePath) + "\t" + EscapedText::Escape(xValue) +
                              "\t" + EscapedText::Escape(yValue) + "\n";
-    const std::optional<DocumentIdentity> read =
-        *old ? std::optional((*old)->identity) : std::nullopt;
-    struct stat written {};
-    if (::fstat(out.Get(), &written) != 0) {
-        return removeTemp(labels.CannotWriteDocument(std::strerror(errno)));
-    }
-    // Swapped only where the records say what a kill in the middle of it left.
-    const bool exchange = marked == TempDocument::Marked::Yes;
-    const auto replaced =
-        LogAndReplace(dir, tempName, written.st_ino, exchange, *log, line, read, labels);
+    const auto read = *old ? std::optional((*old)->Identity()) : std::nullopt;
+    // Swapped only where the records say what a kill in the middle of a swap left.
+    const auto replaced = LogAndReplace(dir, written->name, written->inode, written->marked, *log,
+                                        line, read, labels);
     if (!replaced) return Result::Failure(replaced.Reason());
-    TempDocument::Unmark(out.Get());
-    if (static_cast<std::uint64_t>(image->size) > *embedded) {
-        warnings.push_back("the " + std::to_string(image->size - *embedded) +
+    TempDocument::Unmark(written->fd.Get());
+    if (static_cast<std::uint64_t>(image->size) > written->embedded) {
+        warnings.push_back("the " + std::to_string(image->size - written->embedded) +
                            " bytes after the PNG file's IEND chunk were not embedded");
     }
     return warnings;
