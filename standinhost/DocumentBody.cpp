@@ -201,7 +201,7 @@ Outcome<bool> DocumentBody::Add(std::string_view bytes) {
             if (!AddToPending(bytes, at)) return FailInValue();
             continue;
         }
-        // Here only for lines with references or UTF-8 in them, and those cut between pieces.
+        // Here only for lines with references or UTF-8 in them, and those cut between reads.
         at = SkipPlain(bytes, at);
         while (at < bytes.size() && kPlain[static_cast<unsigned char>(bytes[at])]) ++at;
         if (at == bytes.size()) break;

@@ -16,7 +16,7 @@ namespace standinhost {
 // but for control characters, "<" and a bare "&" (a "&" starts &amp; &lt; &gt; &quot; &apos;
 // or a reference to a character that XML allows). A document of such lines is well-formed and
 // namespace-well-formed, and a placement keeps them byte for byte; anything else is not the
-// stand-in's to keep. Checked as the bytes come, in pieces of any size.
+// stand-in's to keep. Checked as the bytes come, in parts of any size.
 class DocumentBody {
   public:
     // The document's last line.

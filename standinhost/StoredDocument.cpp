@@ -20,7 +20,7 @@ namespace {
 const char* const kDocument = "document.svg";
 // Enough for the head's two lines.
 constexpr std::size_t kMaxHead = 4096;
-// The pieces in which the images are read and checked.
+// The chunks in which the images are read and checked.
 constexpr std::size_t kChunk = 64 * 1024;
 
 std::string NotTheStandIns(const std::string& label, const std::string& what) {

@@ -41,12 +41,12 @@ void XmlErrors::OnStructured(void* self, xmlErrorPtr error) {
 void XmlErrors::OnGeneric(void* self, const char* format, ...) {
     auto& errors = *static_cast<XmlErrors*>(self);
     if (errors.text_.size() >= kMaxText) return;
-    char piece[256];
+    char part[256];
     va_list arguments;
     va_start(arguments, format);
-    const int length = std::vsnprintf(piece, sizeof piece, format, arguments);
+    const int length = std::vsnprintf(part, sizeof part, format, arguments);
     va_end(arguments);
-    if (length > 0) errors.text_.append(piece, std::min<std::size_t>(length, sizeof piece - 1));
+    if (length > 0) errors.text_.append(part, std::min<std::size_t>(length, sizeof part - 1));
 }
 
 }  // namespace standinhost

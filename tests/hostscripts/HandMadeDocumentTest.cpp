@@ -171,7 +171,7 @@ TEST_F(StandInHostTest, RandomEditsAreKeptWholeOrRefusedUnchanged) {
     const std::string original = kHead + HostImage("1") +
                                  HostImage("2", "a &amp; &#9;&lt;日本&quot;", "/tmp/b c.png") +
                                  kTail;
-    const std::vector<std::string> pieces = {
+    const std::vector<std::string> fragments = {
         "<",  ">",     "&",      "\"",    "'",      "=",         " ",   "\n",   "\r",
         "\t", "/",     "<!--",   "-->",   "<g>",    "</g>",      "a",   "0",    ";",
         "#",  "&amp;", "&#1;",   "&#65;", "xlink:", "<![CDATA[", "]]>", "\xff", "\xc3\xa9",
@@ -188,13 +188,13 @@ TEST_F(StandInHostTest, RandomEditsAreKeptWholeOrRefusedUnchanged) {
             const std::size_t at = below(edited.size());
             switch (below(3)) {
                 case 0:
-                    edited.insert(at, pieces[below(pieces.size())]);
+                    edited.insert(at, fragments[below(fragments.size())]);
                     break;
                 case 1:
                     edited.erase(at, 1 + below(4));
                     break;
                 default:
-                    edited.replace(at, 1, pieces[below(pieces.size())]);
+                    edited.replace(at, 1, fragments[below(fragments.size())]);
             }
         }
         fs::remove(Host("placed.log"));

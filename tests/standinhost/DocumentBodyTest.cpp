@@ -26,12 +26,12 @@ struct Body {
 
 void PrintTo(const Body& body, std::ostream* out) { *out << body.name; }
 
-// The verdict on the whole body, given in pieces of `piece` bytes (0: at once).
-std::string Verdict(const std::string& bytes, std::size_t piece) {
+// The verdict on the whole body, given `step` bytes at a time (0: at once).
+std::string Verdict(const std::string& bytes, std::size_t step) {
     DocumentBody body(3);
-    const std::size_t step = piece == 0 ? std::max<std::size_t>(bytes.size(), 1) : piece;
-    for (std::size_t at = 0; at < bytes.size(); at += step) {
-        const auto added = body.Add(std::string_view(bytes).substr(at, step));
+    const std::size_t size = step == 0 ? std::max<std::size_t>(bytes.size(), 1) : step;
+    for (std::size_t at = 0; at < bytes.size(); at += size) {
+        const auto added = body.Add(std::string_view(bytes).substr(at, size));
         if (!added) return added.Reason();
     }
     const auto finished = body.Finish();
@@ -44,9 +44,9 @@ TEST_P(DocumentBodyTest, KeepsOnlyTheStandInsImages) {
     EXPECT_EQ(Verdict(GetParam().bytes, 0), GetParam().reason);
 }
 
-TEST_P(DocumentBodyTest, TheVerdictDoesNotDependOnThePieces) {
-    for (std::size_t piece : {1, 2, 3, 5, 7, 64}) {
-        EXPECT_EQ(Verdict(GetParam().bytes, piece), GetParam().reason) << piece << "-byte pieces";
+TEST_P(DocumentBodyTest, TheVerdictDoesNotDependOnHowTheBytesCome) {
+    for (std::size_t step : {1, 2, 3, 5, 7, 64}) {
+        EXPECT_EQ(Verdict(GetParam().bytes, step), GetParam().reason) << step << " bytes at a time";
     }
 }
 
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
              NotWellFormed("3", "href")}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DocumentBodyPiecesTest, RandomCutsGiveTheSameVerdict) {
+TEST(DocumentBodyInPartsTest, RandomCutsGiveTheSameVerdict) {
     const std::string kept = Image("&#10;日本&amp;") + Image("\xf0\x9f\x98\x80&quot;");
     const std::string refused = kept + Image("&#xFFFE;");
     std::mt19937 random(20261212);
@@ -135,11 +135,11 @@ TEST(DocumentBodyPiecesTest, RandomCutsGiveTheSameVerdict) {
             DocumentBody body(3);
             std::string verdict;
             for (std::size_t at = 0; at < bytes.size() && verdict.empty();) {
-                const std::size_t piece =
+                const std::size_t part =
                     std::uniform_int_distribution<std::size_t>(0, bytes.size() - at)(random);
-                const auto added = body.Add(std::string_view(bytes).substr(at, piece));
+                const auto added = body.Add(std::string_view(bytes).substr(at, part));
                 if (!added) verdict = added.Reason();
-                at += piece;
+                at += part;
             }
             if (verdict.empty() && !body.Finish()) verdict = body.Finish().Reason();
             EXPECT_EQ(verdict, reason) << "run " << run;
@@ -147,7 +147,7 @@ TEST(DocumentBodyPiecesTest, RandomCutsGiveTheSameVerdict) {
     }
 }
 
-TEST(DocumentBodyPiecesTest, AFailureStands) {
+TEST(DocumentBodyInPartsTest, AFailureStands) {
     DocumentBody body(3);
     EXPECT_FALSE(body.Add("<rect/>\n"));
     const auto after = body.Add(Image());
