@@ -106,11 +106,14 @@ std::optional<TempDocument::Leftover> TempDocument::Recognize(int folder, const 
     struct stat info {};
     const UniqueFd fd = OpenRegular(folder, name, info);
     if (!fd || info.st_uid != ::geteuid() || info.st_nlink != 1) return std::nullopt;
-    if (document.replaces == info.st_ino && document.logSize == named) return Leftover{};
     const auto recorded = GetRecord<off_t>(fd.Get(), kLogSizeRecord);
-    if (recorded) return recorded == named ? std::optional(Leftover{named}) : std::nullopt;
-    if (NoRecordsHere(errno)) return Leftover{named};
-    if (errno == ENODATA && info.st_size == 0) return Leftover{};
+    const int missing = errno;
+    if (recorded && recorded == named) return Leftover{named};
+    // The document that a completed swap put beside the new one: the log keeps its line.
+    if (document.replaces == info.st_ino && document.logSize == named) return Leftover{};
+    if (recorded) return std::nullopt;
+    if (NoRecordsHere(missing)) return Leftover{named};
+    if (missing == ENODATA && info.st_size == 0) return Leftover{};
     return std::nullopt;
 }
 
