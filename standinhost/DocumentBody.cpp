@@ -93,7 +93,7 @@ bool PlainOrQuotes64(const char* from) {
 
 // Whether `line`, its line end included, is an image line whose values hold nothing but plain
 // bytes: the common line, checked whole at once, its quotes found with memchr and the rest 64
-// bytes a step (a fifth of the time a byte at a time takes). False leaves the line to the
+// bytes a step (a third of the time a byte at a time takes). False leaves the line to the
 // check a byte at a time, which takes references and UTF-8 too.
 bool IsPlainImageLine(std::string_view line) {
     const std::size_t end = line.size() - 1;  // the line end
