@@ -9,6 +9,7 @@
 #include <ctime>
 #include <optional>
 
+#include "standinhost/EscapedText.h"
 #include "standinhost/HostFolder.h"
 #include "standinhost/InputFile.h"
 #include "standinhost/OutputFile.h"
@@ -32,7 +33,7 @@ Outcome<std::string> Query(const char* name, const std::string& missing, Read re
     if (!path) return path;
     const auto folder = HostFolder::OpenExisting(*path);
     if (!folder) return Outcome<std::string>::Failure(folder.Reason());
-    const std::string label = *path + "/" + name;
+    const std::string label = EscapedText::Escape(*path) + "/" + name;
     const auto file = InputFile::Open(folder->Get(), name, label, InputFile::Links::Follow);
     if (!file) return Outcome<std::string>::Failure(file.Reason());
     if (!*file) return missing;
@@ -61,8 +62,8 @@ Outcome<std::string> Append(const char* name, const std::string& line) {
                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
                          0666));
     if (!fd || !OutputFile::WriteAll(fd.Get(), line)) {
-        return Outcome<std::string>::Failure("cannot write " + *path + "/" + name + ": " +
-                                             std::strerror(errno));
+        return Outcome<std::string>::Failure("cannot write " + EscapedText::Escape(*path) + "/" +
+                                             name + ": " + std::strerror(errno));
     }
     return std::string();
 }
@@ -81,7 +82,8 @@ Outcome<std::string> SetUpDemo() {
     if (!path) return path;
     const auto folder = HostFolder::OpenMaking(*path);
     if (!folder) return Outcome<std::string>::Failure(folder.Reason());
-    const std::string selection = *path + "/selection.txt";
+    const std::string shown = EscapedText::Escape(*path);
+    const std::string selection = shown + "/selection.txt";
     std::string answer;
     if (::faccessat(folder->Get(), "selection.txt", F_OK, AT_SYMLINK_NOFOLLOW) == 0) {
         answer = "Kept the selection in " + selection + "\n";
@@ -99,7 +101,7 @@ Outcome<std::string> SetUpDemo() {
         }
         answer = "Wrote a sample selection to " + selection + "\n";
     }
-    return answer + "Placed codes appear in " + *path + "/document.svg (open it in a browser).\n";
+    return answer + "Placed codes appear in " + shown + "/document.svg (open it in a browser).\n";
 }
 
 Outcome<std::string> Place(const std::vector<std::string>& arguments, const std::string& name) {

@@ -16,7 +16,8 @@ class Commands {
     static constexpr std::size_t kMaxFrontmostLine = 4096;
 
     // Runs the script `name` with `arguments`, writing its answer to standard output and
-    // each reason or warning as a line "NAME: ..." to standard error. Gives the exit status:
+    // each reason or warning as a line "NAME: ..." to standard error, every path in it
+    // escaped as EscapedText shows paths. Gives the exit status:
     // 0 when it did its work, 1 when it failed (an unknown name included).
     static int Run(const std::string& name, const std::vector<std::string>& arguments);
 };

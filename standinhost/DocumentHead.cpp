@@ -15,11 +15,16 @@ namespace {
 
 const char* const kSvgNamespace = "http://www.w3.org/2000/svg";
 
-std::optional<double> Extent(xmlNodePtr root, const char* name) {
+struct Extent {
+    std::string text;
+    double value;
+};
+
+std::optional<Extent> ExtentOf(xmlNodePtr root, const char* name) {
     std::unique_ptr<xmlChar, decltype(xmlFree)> value(
         xmlGetProp(root, reinterpret_cast<const xmlChar*>(name)), xmlFree);
     if (!value) return std::nullopt;
-    const std::string text(reinterpret_cast<const char*>(value.get()));
+    std::string text(reinterpret_cast<const char*>(value.get()));
     if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) {
         return std::nullopt;
     }
@@ -28,7 +33,21 @@ std::optional<double> Extent(xmlNodePtr root, const char* name) {
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(extent)) {
         return std::nullopt;
     }
-    return extent;
+    return Extent{std::move(text), extent};
+}
+
+// Why the two lines are not byte for byte what the stand-in writes for that extent; empty
+// when they are. Anything more in them would be lost when the head is written anew.
+std::string Difference(std::string_view lines, const Extent& width, const Extent& height) {
+    const std::string declaration = DocumentHead::Declaration();
+    if (lines.substr(0, declaration.size()) != declaration) {
+        return "its first line is not the XML declaration that the stand-in writes";
+    }
+    if (lines.substr(declaration.size()) != DocumentHead::StartTag(width.text, height.text)) {
+        return "its svg start tag is not as the stand-in writes it (other attributes, or "
+               "another layout)";
+    }
+    return "";
 }
 
 }  // namespace
@@ -49,10 +68,19 @@ Outcome<DocumentHead> DocumentHead::Parse(std::string_view start) {
         xmlStrcmp(root->ns->href, reinterpret_cast<const xmlChar*>(kSvgNamespace)) != 0) {
         return Result::Failure("its root is no svg element");
     }
-    const auto width = Extent(root, "width");
-    const auto height = Extent(root, "height");
+    const auto width = ExtentOf(root, "width");
+    const auto height = ExtentOf(root, "height");
     if (!width || !height) return Result::Failure("its extent is no plain decimal");
-    return DocumentHead(*width, *height, secondEnd + 1);
+    const std::string difference = Difference(start.substr(0, secondEnd + 1), *width, *height);
+    if (!difference.empty()) return Result::Failure(difference);
+    return DocumentHead(width->value, height->value, secondEnd + 1);
+}
+
+std::string DocumentHead::Declaration() { return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"; }
+
+std::string DocumentHead::StartTag(const std::string& width, const std::string& height) {
+    return std::string("<svg xmlns=\"") + kSvgNamespace + "\" width=\"" + width + "\" height=\"" +
+           height + "\">\n";
 }
 
 }  // namespace standinhost

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "standinhost/EscapedText.h"
+
 namespace standinhost {
 
 namespace {
@@ -20,7 +22,8 @@ UniqueFd OpenFolder(const std::string& path) {
 }
 
 std::string Describe(const std::string& path, int error) {
-    return "cannot open the document folder " + path + ": " + std::strerror(error);
+    return "cannot open the document folder " + EscapedText::Escape(path) + ": " +
+           std::strerror(error);
 }
 
 }  // namespace
@@ -50,7 +53,8 @@ Outcome<UniqueFd> HostFolder::OpenMaking(const std::string& path) {
     for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         const std::string part = path.substr(0, slash);
         if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
-            return Outcome<UniqueFd>::Failure("cannot make the document folder " + part + ": " +
+            return Outcome<UniqueFd>::Failure("cannot make the document folder " +
+                                              EscapedText::Escape(part) + ": " +
                                               std::strerror(errno));
         }
         if (slash == std::string::npos) break;

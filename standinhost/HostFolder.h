@@ -9,7 +9,8 @@
 namespace standinhost {
 
 // The stand-in host's document folder: $VEMO_HOST_DIR, else $XDG_DATA_HOME/vemo/host, else
-// $HOME/.local/share/vemo/host; an empty variable counts as unset.
+// $HOME/.local/share/vemo/host; an empty variable counts as unset. Its path in a reason is
+// escaped as EscapedText shows paths.
 class HostFolder {
   public:
     using Environment = std::function<const char*(const char*)>;

@@ -101,6 +101,13 @@ Outcome<std::string> InputFile::ReadFirstLine(int fd, std::size_t limit, const s
     return bytes;
 }
 
+std::string InputFile::ReadAt(int fd, std::size_t length, off_t offset) {
+    std::string bytes(length, '\0');
+    const ssize_t got = ::pread(fd, bytes.data(), length, offset);
+    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return bytes;
+}
+
 Outcome<off_t> InputFile::Size(int fd, const std::string& label) {
     struct stat info {};
     if (::fstat(fd, &info) != 0) {

@@ -30,6 +30,10 @@ class InputFile {
     // fails naming `label` when that line is longer than `limit` bytes or a read fails.
     static Outcome<std::string> ReadFirstLine(int fd, std::size_t limit, const std::string& label);
 
+    // Up to `length` bytes of the file from `offset` on: fewer where it ends first, none when
+    // the read fails.
+    static std::string ReadAt(int fd, std::size_t length, off_t offset);
+
     // The size of the open file; fails naming `label` when fstat fails.
     static Outcome<off_t> Size(int fd, const std::string& label);
 };

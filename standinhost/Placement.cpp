@@ -15,14 +15,18 @@
 
 #include "standinhost/Base64Writer.h"
 #include "standinhost/Coordinate.h"
-#include "standinhost/DocumentHead.h"
+#include "standinhost/DocumentIdentity.h"
+#include "standinhost/EscapedText.h"
 #include "standinhost/HostFolder.h"
 #include "standinhost/InputFile.h"
-#include "standinhost/LogField.h"
 #include "standinhost/OutputFile.h"
+#include "standinhost/PlacedLog.h"
 #include "standinhost/PngHeader.h"
 #include "standinhost/PngStream.h"
+#include "standinhost/Replacement.h"
+#include "standinhost/StoredDocument.h"
 #include "standinhost/SvgWriter.h"
+#include "standinhost/TempDocument.h"
 #include "standinhost/UniqueFd.h"
 
 namespace standinhost {
@@ -32,20 +36,20 @@ namespace {
 using Result = Outcome<std::vector<std::string>>;
 
 const char* const kDocument = "document.svg";
-const char* const kTempPrefix = ".document.svg.";
 const char* const kLog = "placed.log";
-const std::string_view kTail = "</svg>\n";
-constexpr std::size_t kMaxHead = 4096;
 
 // A kill at any point leaves the document and placed.log agreeing once the next placement
 // has run (each placement first repairs what a killed one left, under the lock):
 // - before the temporary document exists: nothing has changed;
 // - after that, before the log line: the next placement removes the temporary document;
-// - after the log line, before the rename: the temporary document's name records the log's
-//   size before the line, and the next placement cuts placed.log back to it;
-// - after the rename: the placement is whole.
-// SIGTERM, SIGINT and SIGHUP are held back from the log line to the rename, so their handler
-// runs before the line (and removes the temporary document) or after the rename, never between.
+// - after the log line, before the swap: the temporary document records the log's size
+//   before the line, and the next placement cuts placed.log back to it;
+// - after the swap, before the old document goes: the old document lies under the temporary
+//   name, and the new one records its inode; the next placement removes it, and the log
+//   keeps the line;
+// - after that: the placement is whole.
+// SIGTERM, SIGINT and SIGHUP are held back from the log line to the end of the swap, so their
+// handler runs before the line (and removes the temporary document) or after the swap.
 
 constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
@@ -84,6 +88,21 @@ std::string Plain(double value) {
     return std::string(text, end);
 }
 
+// The paths of the folder's files as the messages show them.
+struct Labels {
+    explicit Labels(const std::string& folderPath)
+        : folder(EscapedText::Escape(folderPath)),
+          document(folder + "/" + kDocument),
+          log(folder + "/" + kLog) {}
+
+    std::string folder, document, log;
+
+    std::string NothingPlaced(const std::string& what) const { return what + "; nothing placed"; }
+    std::string CannotWriteDocument(const std::string& reason) const {
+        return "cannot write the new " + document + "; nothing placed: " + reason;
+    }
+};
+
 // Copies `length` bytes of `from` at `offset` to the end of what was written to `to`.
 bool CopyRange(int from, off_t offset, off_t length, int to) {
     while (length > 0) {
@@ -94,8 +113,11 @@ bool CopyRange(int from, off_t offset, off_t length, int to) {
             continue;
         }
         if (done < 0 && errno == EINTR) continue;
-        if (done == 0) return false;
-        // A file system without it: copy through a buffer.
+        if (done == 0 ||
+            (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)) {
+            return false;
+        }
+        // Files or a file system that it cannot copy between: copy through a buffer.
         char buffer[64 * 1024];
         while (length > 0) {
             const ssize_t got =
@@ -110,75 +132,36 @@ bool CopyRange(int from, off_t offset, off_t length, int to) {
     return true;
 }
 
-std::string ReadAt(int fd, std::size_t length, off_t offset) {
-    std::string bytes(length, '\0');
-    const ssize_t got = ::pread(fd, bytes.data(), length, offset);
-    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    return bytes;
-}
-
-// The name of this run's temporary document: the process and placed.log's size before the
-// run's line, so that the next placement can take the line back if this run is killed.
-std::string TempName(off_t logSize) {
-    return kTempPrefix + std::to_string(::getpid()) + "." + std::to_string(logSize);
-}
-
-// The log's size that a temporary document's name records; none for a name without one.
-std::optional<off_t> LogSizeIn(std::string_view name) {
-    name.remove_prefix(std::strlen(kTempPrefix));
-    const auto dot = name.find('.');
-    if (dot == name.npos) return std::nullopt;
-    off_t size = 0;
-    const auto digits = name.substr(dot + 1);
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), size);
-    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    return size;
-}
-
-// placed.log's size, 0 when there is none.
-off_t LogSize(int folder) {
-    struct stat info {};
-    if (::fstatat(folder, kLog, &info, AT_SYMLINK_NOFOLLOW) != 0) return 0;
-    return info.st_size;
-}
-
-// Cuts placed.log back to `size` when it is longer.
-bool CutLogBack(int folder, off_t size) {
-    UniqueFd fd(::openat(folder, kLog, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (!fd) return errno == ENOENT;
-    struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    return info.st_size <= size || ::ftruncate(fd.Get(), size) == 0;
-}
-
 // Temporary documents are only made under the lock, so any found under it is a killed run's.
 // The log's line of such a run is taken back before its document goes; a kill in between
-// leaves both for the next placement, which does the same again.
-Outcome<bool> RepairKilledRuns(int folder, const std::string& folderPath) {
+// leaves both for the next placement, which does the same again. Every other file stays.
+Outcome<bool> RepairKilledRuns(int folder, const Labels& labels) {
     const int listing = ::dup(folder);
     DIR* entries = listing < 0 ? nullptr : ::fdopendir(listing);
     if (!entries) {
         if (listing >= 0) ::close(listing);
-        return Outcome<bool>::Failure(Errno("cannot read the document folder " + folderPath));
+        return Outcome<bool>::Failure(Errno("cannot read the document folder " + labels.folder));
     }
-    std::string failure;
+    std::vector<std::string> names;
     while (const dirent* entry = ::readdir(entries)) {
-        const std::string_view name = entry->d_name;
-        if (name.substr(0, std::strlen(kTempPrefix)) != kTempPrefix) continue;
-        const auto logSize = LogSizeIn(name);
-        if (logSize && !CutLogBack(folder, *logSize)) {
-            failure = Errno("cannot take a killed placement's line back from " + folderPath + "/" +
-                            kLog + "; nothing placed");
-            break;
-        }
-        if (::unlinkat(folder, entry->d_name, 0) != 0 && errno != ENOENT) {
-            failure = Errno("cannot remove a killed placement's temporary document in " +
-                            folderPath + "; nothing placed");
-            break;
-        }
+        if (TempDocument::IsName(entry->d_name)) names.emplace_back(entry->d_name);
     }
     ::closedir(entries);
-    if (!failure.empty()) return Outcome<bool>::Failure(failure);
+    if (names.empty()) return true;
+    const auto document = TempDocument::Of(folder, kDocument);
+    for (const auto& name : names) {
+        const auto leftover = TempDocument::Recognize(folder, name.c_str(), document);
+        if (!leftover) continue;
+        if (leftover->logSize && !PlacedLog::CutBack(folder, *leftover->logSize)) {
+            return Outcome<bool>::Failure(Errno(labels.NothingPlaced(
+                "cannot take a killed placement's line back from " + labels.log)));
+        }
+        if (::unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT) {
+            return Outcome<bool>::Failure(Errno(
+                labels.NothingPlaced("cannot remove " + labels.folder + "/" +
+                                     EscapedText::Escape(name) + ", left by a killed placement")));
+        }
+    }
     return true;
 }
 
@@ -186,126 +169,151 @@ struct Image {
     UniqueFd fd;
     off_t size;
     PngHeader header;
+    std::string label;
 };
 
 Outcome<Image> OpenImage(const std::string& path) {
+    const std::string label = EscapedText::Escape(path);
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!fd) {
         if (errno == ENOENT || errno == ENOTDIR) {
-            return Outcome<Image>::Failure("no image file at " + path);
+            return Outcome<Image>::Failure("no image file at " + label);
         }
-        return Outcome<Image>::Failure(Errno("cannot read the image file " + path));
+        return Outcome<Image>::Failure(Errno("cannot read the image file " + label));
     }
     struct stat info {};
     if (::fstat(fd.Get(), &info) != 0) {
-        return Outcome<Image>::Failure(Errno("cannot read the image file " + path));
+        return Outcome<Image>::Failure(Errno("cannot read the image file " + label));
     }
     if (!S_ISREG(info.st_mode)) {
-        return Outcome<Image>::Failure("no image file at " + path + " (not a regular file)");
+        return Outcome<Image>::Failure("no image file at " + label + " (not a regular file)");
     }
     if (info.st_size > Placement::kMaxImageBytes) {
-        return Outcome<Image>::Failure("the image file " + path + " is larger than " +
+        return Outcome<Image>::Failure("the image file " + label + " is larger than " +
                                        std::to_string(Placement::kMaxImageBytes) + " bytes");
     }
-    const auto header = PngHeader::Parse(ReadAt(fd.Get(), PngHeader::kLength, 0));
-    if (!header) return Outcome<Image>::Failure(header.Reason());
-    return Image{std::move(fd), info.st_size, *header};
-}
-
-struct OldDocument {
-    UniqueFd fd;
-    off_t size = 0;
-    mode_t mode = 0;
-    double width = 0;
-    double height = 0;
-    std::size_t headLength = 0;
-};
-
-Outcome<std::optional<OldDocument>> ReadOldDocument(int folder, const std::string& label) {
-    using Read = Outcome<std::optional<OldDocument>>;
-    auto fd = InputFile::Open(folder, kDocument, label, InputFile::Links::Refuse);
-    if (!fd) return Read::Failure(fd.Reason());
-    if (!*fd) return std::optional<OldDocument>();
-    struct stat info {};
-    if (::fstat(fd->Get(), &info) != 0) return Read::Failure(Errno("cannot read " + label));
-    if (!(info.st_mode & S_IWUSR) || ::faccessat(folder, kDocument, W_OK, AT_EACCESS) != 0) {
-        return Read::Failure(label + " is read-only; it is left as it is");
-    }
-    const auto head = DocumentHead::Parse(ReadAt(fd->Get(), kMaxHead, 0));
-    const off_t tailAt = info.st_size - static_cast<off_t>(kTail.size());
-    if (!head || tailAt < static_cast<off_t>(head->Length()) ||
-        ReadAt(fd->Get(), kTail.size(), tailAt) != kTail) {
-        return Read::Failure(label +
-                             " was not written by this stand-in; move it away to start a new one");
-    }
-    return std::optional<OldDocument>(OldDocument{std::move(*fd), info.st_size,
-                                                  info.st_mode & 07777, head->Width(),
-                                                  head->Height(), head->Length()});
+    const auto header = PngHeader::Parse(InputFile::ReadAt(fd.Get(), PngHeader::kLength, 0));
+    if (!header) return Outcome<Image>::Failure(label + ": " + header.Reason());
+    return Image{std::move(fd), info.st_size, *header, label};
 }
 
 // Writes the new document into `out`; fails saying why.
-Outcome<std::uint64_t> WriteDocument(int out, const std::optional<OldDocument>& old, Image& image,
-                                     const Coordinate& x, const Coordinate& y,
-                                     const SvgWriter::Image& values) {
+Outcome<std::uint64_t> WriteDocument(int out, const std::optional<StoredDocument>& old,
+                                     Image& image, const Coordinate& x, const Coordinate& y,
+                                     const SvgWriter::Image& values, const Labels& labels) {
     using Written = Outcome<std::uint64_t>;
-    const double width = std::max(old ? old->width : 0, x.Value() + image.header.Width());
-    const double height = std::max(old ? old->height : 0, y.Value() + image.header.Height());
+    const double width = std::max(old ? old->Width() : 0, x.Value() + image.header.Width());
+    const double height = std::max(old ? old->Height() : 0, y.Value() + image.header.Height());
     SvgWriter writer(out);
-    if (!writer.Head(Plain(width), Plain(height)) || !writer.Flush()) {
-        return Written::Failure(Errno("cannot write the new document"));
+    const auto writeFailure = [&] {
+        return Written::Failure(labels.CannotWriteDocument(writer.Reason()));
+    };
+    if (!writer.Head(Plain(width), Plain(height)) || !writer.Flush()) return writeFailure();
+    if (old && !CopyRange(old->Fd(), old->ImagesAt(), old->ImagesLength(), out)) {
+        return Written::Failure(labels.CannotWriteDocument(std::strerror(errno)));
     }
-    if (old && !CopyRange(old->fd.Get(), static_cast<off_t>(old->headLength),
-                          old->size - static_cast<off_t>(old->headLength + kTail.size()), out)) {
-        return Written::Failure(Errno("cannot copy the document's images"));
-    }
-    if (!writer.StartImage(values)) return Written::Failure("cannot write the new document");
+    if (!writer.StartImage(values)) return writeFailure();
     Base64Writer base64([&writer](std::string_view text) { return writer.Data(text); });
     const auto png = PngStream::Check(
         image.fd.Get(), [&base64](std::string_view bytes) { return base64.Add(bytes); });
-    if (!png) return png;
-    if (!base64.Finish() || !writer.EndImage() || !writer.End()) {
-        return Written::Failure("cannot write the new document");
-    }
+    if (!png && writer.Failed()) return writeFailure();
+    if (!png) return Written::Failure(image.label + ": " + png.Reason());
+    if (!base64.Finish() || !writer.EndImage() || !writer.End()) return writeFailure();
     return png;
 }
 
-struct Log {
-    UniqueFd fd;
-    off_t size;
-};
-
-Outcome<Log> OpenLog(int folder, const std::string& label) {
-    UniqueFd fd(::openat(
-        folder, kLog,
-        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666));
-    if (!fd && errno == ELOOP) return Outcome<Log>::Failure(label + " is a link; nothing placed");
-    if (!fd) return Outcome<Log>::Failure(Errno("cannot write " + label + "; nothing placed"));
-    struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return Outcome<Log>::Failure(label + " is not a regular file; nothing placed");
-    }
-    return Log{std::move(fd), info.st_size};
-}
-
-// Appends the line to the log and renames the temporary document over the document, both or
-// neither; gives the reason when neither. The temporary document is gone either way.
-Outcome<bool> LogAndReplace(int folder, const std::string& tempName, const Log& log,
-                            const std::string& line, const std::string& documentLabel) {
+// Appends the line to the log and puts the temporary document in place of the document, both
+// or neither; gives the reason when neither. Neither when the document is no longer the one
+// that was read: a change saved meanwhile stays. The temporary document is gone either way,
+// unless a change saved by someone else was left under its name.
+Outcome<bool> LogAndReplace(int folder, const std::string& tempName, ino_t temp, bool exchange,
+                            const PlacedLog& log, const std::string& line,
+                            const std::optional<DocumentIdentity>& read, const Labels& labels) {
     const sigset_t previous = HoldBackEndingSignals();
     std::string failure;
-    if (!OutputFile::WriteAll(log.fd.Get(), line)) {
-        failure = Errno("cannot write placed.log; nothing placed");
-    } else if (::renameat(folder, tempName.c_str(), folder, kDocument) != 0) {
-        failure = Errno("cannot replace " + documentLabel);
+    std::string keptAs;
+    if (!log.Append(line)) {
+        failure = Errno(labels.NothingPlaced("cannot write " + labels.log));
+    } else if (const auto replaced = Replacement::Run(folder, tempName, temp, read, exchange);
+               !replaced) {
+        failure =
+            labels.NothingPlaced("cannot replace " + labels.document) + ": " + replaced.Reason();
+    } else if (!replaced->placed) {
+        failure = labels.document + " changed while placing; the change is kept, nothing placed";
+        keptAs = replaced->keptAs;
+        if (!keptAs.empty()) {
+            failure += "; a second change saved at that moment is kept as " + labels.folder + "/" +
+                       EscapedText::Escape(keptAs);
+        }
     }
     if (!failure.empty()) {
-        (void)::ftruncate(log.fd.Get(), log.size);
-        ::unlinkat(folder, tempName.c_str(), 0);
+        log.TakeBack(folder);
+        if (keptAs.empty()) ::unlinkat(folder, tempName.c_str(), 0);
     }
     gTempName[0] = '\0';
     ::sigprocmask(SIG_SETMASK, &previous, nullptr);
     if (!failure.empty()) return Outcome<bool>::Failure(failure);
     return true;
+}
+
+// The new document, written and flushed under its temporary name, with the records that a
+// repair needs where the file system keeps them.
+struct NewDocument {
+    UniqueFd fd;
+    std::string name;
+    ino_t inode;
+    bool marked;
+    std::uint64_t embedded;  // bytes of the image file, up to the end of IEND
+};
+
+Outcome<NewDocument> WriteNewDocument(int folder, off_t logSize,
+                                      const std::optional<StoredDocument>& old, Image& image,
+                                      const Coordinate& x, const Coordinate& y,
+                                      const SvgWriter::Image& values, const Labels& labels) {
+    using Written = Outcome<NewDocument>;
+    const std::string name = TempDocument::Name(logSize);
+    RemoveTempOnSignals();
+    UniqueFd out(
+        ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!out) return Written::Failure(labels.CannotWriteDocument(std::strerror(errno)));
+    gTempFolder = folder;
+    std::strncpy(gTempName, name.c_str(), sizeof gTempName - 1);
+    const auto failed = [&](const std::string& reason) {
+        ::unlinkat(folder, name.c_str(), 0);
+        gTempName[0] = '\0';
+        return Written::Failure(reason);
+    };
+    const auto marked = TempDocument::Mark(
+        out.Get(), logSize, old ? std::optional(old->Identity().inode) : std::nullopt);
+    if (marked == TempDocument::Marked::Failed) {
+        return failed(labels.CannotWriteDocument(std::strerror(errno)));
+    }
+    const auto embedded = WriteDocument(out.Get(), old, image, x, y, values, labels);
+    if (!embedded) return failed(embedded.Reason());
+    if (old && ::fchmod(out.Get(), old->Mode()) != 0) {
+        return failed(
+            Errno(labels.NothingPlaced("cannot keep the permissions of " + labels.document)));
+    }
+    struct stat written {};
+    if (::fsync(out.Get()) != 0 || ::fstat(out.Get(), &written) != 0) {
+        return failed(labels.CannotWriteDocument(std::strerror(errno)));
+    }
+    return NewDocument{std::move(out), name, written.st_ino, marked == TempDocument::Marked::Yes,
+                       *embedded};
+}
+
+// The warnings for x and y where they are given and are no numbers.
+std::vector<std::string> CoordinateWarnings(const std::vector<std::string>& arguments,
+                                            const Coordinate& x, const Coordinate& y) {
+    std::vector<std::string> warnings;
+    for (const auto& [name, given, coordinate] :
+         {std::tuple{"x", arguments.size() > 1, x}, std::tuple{"y", arguments.size() > 2, y}}) {
+        if (given && !coordinate.IsNumber()) {
+            warnings.push_back(std::string(name) +
+                               " is no decimal number within 1e9 of 0; placed at 0");
+        }
+    }
+    return warnings;
 }
 
 }  // namespace
@@ -317,44 +325,23 @@ Result Placement::Run(const std::string& folderPath, const std::vector<std::stri
     const std::string yValue = arguments.size() > 2 ? arguments[2] : "";
     auto image = OpenImage(imagePath);
     if (!image) return Result::Failure(image.Reason());
-
-    std::vector<std::string> warnings;
     const Coordinate x = Coordinate::Parse(xValue);
     const Coordinate y = Coordinate::Parse(yValue);
-    for (const auto& [name, given, coordinate] :
-         {std::tuple{"x", arguments.size() > 1, x}, std::tuple{"y", arguments.size() > 2, y}}) {
-        if (given && !coordinate.IsNumber()) {
-            warnings.push_back(std::string(name) +
-                               " is no decimal number within 1e9 of 0; placed at 0");
-        }
-    }
+    std::vector<std::string> warnings = CoordinateWarnings(arguments, x, y);
 
+    const Labels labels(folderPath);
     auto folder = HostFolder::OpenMaking(folderPath);
     if (!folder) return Result::Failure(folder.Reason());
     const int dir = folder->Get();
     while (::flock(dir, LOCK_EX) != 0) {
-        if (errno != EINTR) return Result::Failure(Errno("cannot lock " + folderPath));
+        if (errno != EINTR) return Result::Failure(Errno("cannot lock " + labels.folder));
     }
-    const auto repaired = RepairKilledRuns(dir, folderPath);
+    const auto repaired = RepairKilledRuns(dir, labels);
     if (!repaired) return Result::Failure(repaired.Reason());
-
-    const std::string documentLabel = folderPath + "/" + kDocument;
-    auto old = ReadOldDocument(dir, documentLabel);
+    const auto old = StoredDocument::Read(dir, labels.document);
     if (!old) return Result::Failure(old.Reason());
 
-    const off_t logSize = LogSize(dir);
-    const std::string tempName = TempName(logSize);
-    gTempFolder = dir;
-    std::strncpy(gTempName, tempName.c_str(), sizeof gTempName - 1);
-    RemoveTempOnSignals();
-    UniqueFd out(::openat(dir, tempName.c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    const auto removeTemp = [&](const std::string& reason) {
-        ::unlinkat(dir, tempName.c_str(), 0);
-        return Result::Failure(reason);
-    };
-    if (!out) return removeTemp(Errno("cannot write a new document in " + folderPath));
-
+    const std::optional<off_t> logBefore = PlacedLog::Size(dir);
     const SvgWriter::Image values{x.Text(),
                                   y.Text(),
                                   std::to_string(image->header.Width()),
@@ -362,26 +349,30 @@ Result Placement::Run(const std::string& folderPath, const std::vector<std::stri
                                   imagePath,
                                   xValue,
                                   yValue};
-    const auto embedded = WriteDocument(out.Get(), *old, *image, x, y, values);
-    if (!embedded) return removeTemp(embedded.Reason());
-    if (*old && ::fchmod(out.Get(), (*old)->mode) != 0) {
-        return removeTemp(Errno("cannot keep the document's permissions"));
-    }
-    if (::fsync(out.Get()) != 0) return removeTemp(Errno("cannot write the new document"));
+    const auto written =
+        WriteNewDocument(dir, logBefore.value_or(0), *old, *image, x, y, values, labels);
+    if (!written) return Result::Failure(written.Reason());
+    const auto removeTemp = [&](const std::string& reason) {
+        ::unlinkat(dir, written->name.c_str(), 0);
+        return Result::Failure(reason);
+    };
     // Opened only now, so that a placement that fails before leaves no new placed.log.
-    auto log = OpenLog(dir, folderPath + "/" + kLog);
+    const auto log = PlacedLog::Open(dir, logBefore.has_value(), labels.log);
     if (!log) return removeTemp(log.Reason());
-    // The temporary document's name must hold the size that a repair would cut the log to.
-    if (log->size != logSize) {
-        return removeTemp(folderPath + "/" + kLog + " changed while placing; nothing placed");
+    // The temporary document must record the size that a repair would cut the log to.
+    if (log->SizeWhenOpened() != logBefore.value_or(0)) {
+        return removeTemp(labels.NothingPlaced(labels.log + " changed while placing"));
     }
-
-    const std::string line = LogField::Escape(imagePath) + "\t" + LogField::Escape(xValue) + "\t" +
-                             LogField::Escape(yValue) + "\n";
-    const auto replaced = LogAndReplace(dir, tempName, *log, line, documentLabel);
+    const std::string line = EscapedText::Escape(imagePath) + "\t" + EscapedText::Escape(xValue) +
+                             "\t" + EscapedText::Escape(yValue) + "\n";
+    const auto read = *old ? std::optional((*old)->Identity()) : std::nullopt;
+    // Swapped only where the records say what a kill in the middle of a swap left.
+    const auto replaced = LogAndReplace(dir, written->name, written->inode, written->marked, *log,
+                                        line, read, labels);
     if (!replaced) return Result::Failure(replaced.Reason());
-    if (static_cast<std::uint64_t>(image->size) > *embedded) {
-        warnings.push_back("the " + std::to_string(image->size - *embedded) +
+    TempDocument::Unmark(written->fd.Get());
+    if (static_cast<std::uint64_t>(image->size) > written->embedded) {
+        warnings.push_back("the " + std::to_string(image->size - written->embedded) +
                            " bytes after the PNG file's IEND chunk were not embedded");
     }
     return warnings;

@@ -1,5 +1,12 @@
 #include "standinhost/SvgWriter.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include "standinhost/DocumentBody.h"
+#include "standinhost/DocumentHead.h"
+#include "standinhost/EscapedText.h"
+#include "standinhost/OutputFile.h"
 #include "standinhost/XmlText.h"
 
 namespace standinhost {
@@ -11,10 +18,28 @@ const xmlChar* X(const char* text) { return reinterpret_cast<const xmlChar*>(tex
 }  // namespace
 
 SvgWriter::SvgWriter(int fd)
-    : writer_(xmlNewTextWriter(xmlOutputBufferCreateFd(fd, nullptr))), failed_(!writer_) {}
+    : fd_(fd),
+      writer_(xmlNewTextWriter(xmlOutputBufferCreateIO(Write, nullptr, this, nullptr))),
+      failed_(!writer_) {}
 
 SvgWriter::~SvgWriter() {
     if (writer_) xmlFreeTextWriter(writer_);
+}
+
+int SvgWriter::Write(void* self, const char* bytes, int length) {
+    auto& writer = *static_cast<SvgWriter*>(self);
+    if (OutputFile::WriteAll(writer.fd_,
+                             std::string_view(bytes, static_cast<std::size_t>(length)))) {
+        return length;
+    }
+    if (writer.writeError_ == 0) writer.writeError_ = errno;
+    return -1;
+}
+
+std::string SvgWriter::Reason() const {
+    if (writeError_ != 0) return std::strerror(writeError_);
+    const std::string message = errors_.First();
+    return message.empty() ? "libxml2 gave no reason" : EscapedText::Escape(message);
 }
 
 bool SvgWriter::Check(int result) {
@@ -23,13 +48,8 @@ bool SvgWriter::Check(int result) {
 }
 
 bool SvgWriter::Head(const std::string& width, const std::string& height) {
-    return !failed_ && Check(xmlTextWriterStartDocument(writer_, "1.0", "UTF-8", nullptr)) &&
-           Check(xmlTextWriterStartElement(writer_, X("svg"))) &&
-           Check(
-               xmlTextWriterWriteAttribute(writer_, X("xmlns"), X("http://www.w3.org/2000/svg"))) &&
-           Check(xmlTextWriterWriteAttribute(writer_, X("width"), X(width.c_str()))) &&
-           Check(xmlTextWriterWriteAttribute(writer_, X("height"), X(height.c_str()))) &&
-           Check(xmlTextWriterWriteRaw(writer_, X("\n")));
+    const std::string head = DocumentHead::Declaration() + DocumentHead::StartTag(width, height);
+    return !failed_ && Check(xmlTextWriterWriteRaw(writer_, X(head.c_str())));
 }
 
 bool SvgWriter::StartImage(const Image& image) {
@@ -39,7 +59,7 @@ bool SvgWriter::StartImage(const Image& image) {
         {"y", image.y},
         {"width", image.width},
         {"height", image.height},
-        {"data-path", XmlText::Clean(image.path)},
+        {"data-path", EscapedText::Escape(image.path)},
         {"data-x", XmlText::Clean(image.xValue)},
         {"data-y", XmlText::Clean(image.yValue)},
     };
@@ -62,8 +82,10 @@ bool SvgWriter::EndImage() {
 }
 
 bool SvgWriter::End() {
-    return !failed_ && Check(xmlTextWriterEndElement(writer_)) &&
-           Check(xmlTextWriterWriteRaw(writer_, X("\n"))) && Flush();
+    return !failed_ &&
+           Check(xmlTextWriterWriteRawLen(writer_, X(DocumentBody::kLastLine.data()),
+                                          DocumentBody::kLastLine.size())) &&
+           Flush();
 }
 
 bool SvgWriter::Flush() { return !failed_ && Check(xmlTextWriterFlush(writer_)); }

@@ -196,7 +196,7 @@ TEST_F(PlacementBoundTest, AnImageWithABadCrcIsRefused) {
     broken[broken.size() - 13] ^= 0x01;  // the last byte of IDAT's CRC
     Write(image_, broken);
     EXPECT_FALSE(Place());
-    EXPECT_THAT(errors_, ::testing::HasSubstr("171: not a valid PNG file: IDAT: CRC error"));
+    EXPECT_EQ(errors_, "171: " + image_.string() + ": not a valid PNG file: IDAT: CRC error\n");
     EXPECT_FALSE(fs::exists(Host("document.svg")));
     EXPECT_FALSE(fs::exists(Host("placed.log")));
 }
@@ -213,12 +213,6 @@ TEST_F(PlacementBoundTest, BytesAfterIendAreNotEmbedded) {
     EXPECT_EQ(
         QByteArray::fromBase64(QByteArray::fromStdString(href.substr(prefix.size()))).toStdString(),
         png_);
-}
-
-TEST_F(PlacementBoundTest, ATemporaryDocumentLeftByAKilledRunIsRemoved) {
-    Write(Host(".document.svg.4242"), "<svg half");
-    ASSERT_TRUE(Place()) << errors_;
-    EXPECT_FALSE(fs::exists(Host(".document.svg.4242")));
 }
 
 TEST_F(PlacementBoundTest, AValueThatIsNoNumberIsZeroWithAWarning) {

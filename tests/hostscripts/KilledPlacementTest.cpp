@@ -76,59 +76,77 @@ class KilledPlacementTest : public StandInHostTest {
         return times[1];
     }
 
-    std::vector<std::string> FolderFiles() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_.Path())) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     const fs::path image_ = folder_ / "code.png";
 };
 
-// What a run killed before its rename left: its temporary document, whose name records the
-// log's size before its line, and maybe (part of) that line.
+// What placed.log holds, after the first placement's line `first`, when the next placement
+// is killed right after its own line `killed`; the log as a kill at another moment, or a hand,
+// left it.
 struct KilledRun {
     const char* name;
-    std::string line;         // what the run wrote to placed.log
-    long long recordedAbove;  // the size in the temporary document's name, above the log's
+    std::string (*log)(const std::string& first, const std::string& killed);
+    bool cutByHand;  // the log is then shorter than the killed run recorded: it stays so
 };
 
 void PrintTo(const KilledRun& run, std::ostream* out) { *out << run.name; }
 
 class KilledRunRepairTest : public KilledPlacementTest,
-                            public ::testing::WithParamInterface<KilledRun> {};
+                            public ::testing::WithParamInterface<KilledRun> {
+  protected:
+    // Runs a placement of `value` killed right after it wrote its log line.
+    void KillRightAfterTheLogLine(const std::string& value) {
+        const int status = vemo_test::RunSignalledAt(
+            Script("171").string(), {image_.string(), value, value}, {{}, LogLine(value)}, SIGKILL);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        ASSERT_EQ(FolderFiles().size(), 4u) << "its temporary document is left";
+    }
+};
 
 TEST_P(KilledRunRepairTest, TheNextPlacementTakesTheLineBack) {
     ASSERT_TRUE(Place("1")) << errors_;
-    const std::string log = Read(Host("placed.log"));
-    const long long recorded = static_cast<long long>(log.size()) + GetParam().recordedAbove;
-    Write(Host(".document.svg.4242." + std::to_string(recorded)), "<svg half");
-    Write(Host("placed.log"), log + GetParam().line);
+    KillRightAfterTheLogLine("7");
+    const std::string log = GetParam().log(LogLine("1"), LogLine("7"));
+    Write(Host("placed.log"), log);
 
     const auto result = Place("2");
     ASSERT_TRUE(result) << result.Failure() << errors_;
-    EXPECT_EQ(Read(Host("placed.log")), LogLine("1") + LogLine("2"));
+    EXPECT_EQ(Read(Host("placed.log")), (GetParam().cutByHand ? log : LogLine("1")) + LogLine("2"));
     EXPECT_EQ(PlacedValues(), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"code.png", "document.svg", "placed.log"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, KilledRunRepairTest,
-                         ::testing::Values(KilledRun{"AfterItsLine", "lost.png\t9\t9\n", 0},
-                                           KilledRun{"HalfwayThroughItsLine", "lost.pn", 0},
-                                           KilledRun{"BeforeItsLine", "", 0},
-                                           // The log was cut by hand since: it is not made longer.
-                                           KilledRun{"BeforeALogCutShorter", "", 100}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Runs, KilledRunRepairTest,
+    ::testing::Values(KilledRun{"AfterItsLine",
+                                [](const std::string& first, const std::string& killed) {
+                                    return first + killed;
+                                },
+                                false},
+                      KilledRun{"HalfwayThroughItsLine",
+                                [](const std::string& first, const std::string& killed) {
+                                    return first + killed.substr(0, killed.size() / 2);
+                                },
+                                false},
+                      KilledRun{"BeforeItsLine",
+                                [](const std::string& first, const std::string&) { return first; },
+                                false},
+                      // The log was cut by hand since: it is not made longer.
+                      KilledRun{"BeforeALogCutShorter",
+                                [](const std::string& first, const std::string&) {
+                                    return first.substr(0, first.size() / 2);
+                                },
+                                true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KilledPlacementTest, AKilledFirstPlacementTakesItsNewLogBack) {
-    Write(Host(".document.svg.4242.0"), "<svg half");
-    Write(Host("placed.log"), "lost.png\t9\t9\n");
+    const int status = vemo_test::RunSignalledAt(
+        Script("171").string(), {image_.string(), "7", "7"}, {{}, LogLine("7")}, SIGKILL);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    ASSERT_EQ(Read(Host("placed.log")), LogLine("7"));
     ASSERT_TRUE(Place("1")) << errors_;
     EXPECT_EQ(Read(Host("placed.log")), LogLine("1"));
     EXPECT_EQ(PlacedValues(), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"code.png", "document.svg", "placed.log"}));
 }
 
 // A placement that gets a signal as it enters a system call of its own, before that call runs,
@@ -168,13 +186,20 @@ TEST_P(KillPointTest, TheDocumentAndTheLogAgreeAfterTheNextPlacement) {
 
 INSTANTIATE_TEST_SUITE_P(
     Points, KillPointTest,
-    ::testing::Values(KillPoint{"KilledBeforeTheLock", {SYS_flock}, SIGKILL, false},
-                      KillPoint{"KilledBeforeTheLogLine", {SYS_fsync}, SIGKILL, false},
-                      KillPoint{"KilledRightAfterTheLogLine", {}, SIGKILL, false},
-                      KillPoint{"KilledAfterTheRename", {SYS_exit_group}, SIGKILL, true},
-                      KillPoint{"StoppedBeforeTheLogLine", {SYS_fsync}, SIGTERM, false},
-                      // Held back until the rename is done.
-                      KillPoint{"StoppedRightAfterTheLogLine", {}, SIGTERM, true}),
+    ::testing::Values(
+        KillPoint{"KilledBeforeTheLock", {SYS_flock}, SIGKILL, false},
+        // Its temporary document is there, empty, without its record yet.
+        KillPoint{"KilledBeforeItsRecord", {SYS_fsetxattr}, SIGKILL, false},
+        KillPoint{"KilledBeforeTheLogLine", {SYS_fsync}, SIGKILL, false},
+        KillPoint{"KilledRightAfterTheLogLine", {}, SIGKILL, false},
+        KillPoint{
+            "KilledBeforeTheRename", {SYS_rename, SYS_renameat, SYS_renameat2}, SIGKILL, false},
+        // Its new document in place, the one it replaced left beside it.
+        KillPoint{"KilledBeforeTheOldDocumentGoes", {SYS_unlink, SYS_unlinkat}, SIGKILL, true},
+        KillPoint{"KilledAfterTheRename", {SYS_exit_group}, SIGKILL, true},
+        KillPoint{"StoppedBeforeTheLogLine", {SYS_fsync}, SIGTERM, false},
+        // Held back until the rename is done.
+        KillPoint{"StoppedRightAfterTheLogLine", {}, SIGTERM, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // How one run of the random-kill test ended.

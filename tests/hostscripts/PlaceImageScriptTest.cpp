@@ -155,9 +155,10 @@ TEST_F(PlaceImageTest, WhatXmlCannotHoldIsDroppedAndTheRestKept) {
     EXPECT_EQ(document.images[0].at("data-y"), "line 1\nline 2\n\n");
     EXPECT_EQ(Read(Host("placed.log")),
               image_.string() +
-                  "\ttab\\there\\nline\\r\\x01\\x1f\xe3\x81ok \xef\xbf\xbf"
+                  "\ttab\\there\\nline\\r\\x01\\x1f\\xe3\\x81ok \\xef\\xbf\\xbf"
                   " 日本\tline 1\\nline 2\\n\\n\n")
-        << "the log keeps one line per call, its control bytes escaped";
+        << "the log keeps one line of UTF-8 per call, its control bytes and what is no UTF-8 "
+           "character escaped";
 }
 
 TEST_F(PlaceImageTest, SeveralPlacementsMakeOneWellFormedDocument) {
@@ -223,7 +224,8 @@ TEST_F(PlaceImageTest, TheDocumentIsReplacedNotRewrittenInPlace) {
 struct BrokenImage {
     const char* name;
     std::optional<std::string> bytes;  // none: there is no file at the path
-    std::string reason;
+    std::string before;                // what comes before the file's path in the one line
+    std::string after;                 // and after it
 };
 
 void PrintTo(const BrokenImage& image, std::ostream* out) { *out << image.name; }
@@ -240,7 +242,8 @@ TEST_P(BrokenImageTest, LeavesEverythingAsItWasAndSaysWhy) {
     const auto result = Place({broken.string(), "99", "99"});
     EXPECT_FALSE(result);
     EXPECT_EQ(result.Failure(), "exited with status 1");
-    EXPECT_THAT(errors_, ::testing::HasSubstr("171: " + GetParam().reason));
+    EXPECT_EQ(errors_, "171: " + GetParam().before + broken.string() + GetParam().after + "\n")
+        << "one line that names the file";
     EXPECT_EQ(Read(Host("document.svg")), document) << "byte for byte";
     EXPECT_EQ(Read(Host("placed.log")), log);
     fs::remove(broken);
@@ -252,17 +255,17 @@ const std::string kPng = TinyPng::Make(21, 13);
 INSTANTIATE_TEST_SUITE_P(
     Files, BrokenImageTest,
     ::testing::Values(
-        BrokenImage{"Missing", std::nullopt, "no image file at"},
-        BrokenImage{"Empty", "", "not a PNG file: only 0 bytes"},
-        BrokenImage{"ErrorPage", "<html><body>500 Internal Server Error</body></html>\n",
-                    "not a PNG file: no PNG signature"},
-        BrokenImage{"SignatureOnly", kPng.substr(0, 8), "not a PNG file: only 8 bytes"},
-        BrokenImage{"NoHeaderChunk", kPng.substr(0, 12) + "IDAT" + kPng.substr(16),
-                    "not a PNG file: no IHDR header"},
-        BrokenImage{"ZeroWidth", kPng.substr(0, 16) + "\0\0\0\0"s + kPng.substr(20),
-                    "not a PNG file: a size of 0x13"},
-        BrokenImage{"CutOffMidway", kPng.substr(0, kPng.size() - 20),
-                    "not a whole PNG file: no IEND at its end"}),
+        BrokenImage{"Missing", std::nullopt, "no image file at ", ""},
+        BrokenImage{"Empty", "", "", ": not a PNG file: only 0 bytes"},
+        BrokenImage{"ErrorPage", "<html><body>500 Internal Server Error</body></html>\n", "",
+                    ": not a PNG file: no PNG signature"},
+        BrokenImage{"SignatureOnly", kPng.substr(0, 8), "", ": not a PNG file: only 8 bytes"},
+        BrokenImage{"NoHeaderChunk", kPng.substr(0, 12) + "IDAT" + kPng.substr(16), "",
+                    ": not a PNG file: no IHDR header"},
+        BrokenImage{"ZeroWidth", kPng.substr(0, 16) + "\0\0\0\0"s + kPng.substr(20), "",
+                    ": not a PNG file: a size of 0x13"},
+        BrokenImage{"CutOffMidway", kPng.substr(0, kPng.size() - 20), "",
+                    ": not a whole PNG file: no IEND at its end"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlaceImageTest, AFolderInPlaceOfTheImageIsRefused) {

@@ -35,6 +35,13 @@ struct SvgDocument {
         if (reader.hasError()) document.error = reader.errorString().toStdString();
         return document;
     }
+
+    // The lines of a document that the stand-in wrote between its two-line head and its last
+    // line, "</svg>".
+    static std::string ImageLines(const std::string& bytes) {
+        const auto from = bytes.find('\n', bytes.find('\n') + 1) + 1;
+        return bytes.substr(from, bytes.size() - std::string("</svg>\n").size() - from);
+    }
 };
 
 }  // namespace vemo_test

@@ -10,8 +10,18 @@ using standinhost::DocumentHead;
 
 const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
+const std::string kNoDeclaration =
+    "its first line is not the XML declaration that the stand-in writes";
+const std::string kOtherStartTag =
+    "its svg start tag is not as the stand-in writes it (other attributes, or another layout)";
+
 std::string Root(const std::string& attributes) {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + attributes + ">\n";
+}
+
+TEST(DocumentHeadTest, TheLinesAreTheOnesTheStandInWrites) {
+    EXPECT_EQ(DocumentHead::Declaration(), kDeclaration);
+    EXPECT_EQ(DocumentHead::StartTag("141.5", "93"), Root("width=\"141.5\" height=\"93\""));
 }
 
 TEST(DocumentHeadTest, ReadsTheExtentAndTheLengthOfTheTwoLines) {
@@ -61,7 +71,35 @@ INSTANTIATE_TEST_SUITE_P(
         Foreign{"Negative", kDeclaration + Root("width=\"-4\" height=\"1\""),
                 "its extent is no plain decimal"},
         Foreign{"TwoPoints", kDeclaration + Root("width=\"1.2.3\" height=\"1\""),
-                "its extent is no plain decimal"}),
+                "its extent is no plain decimal"},
+        Foreign{"StartTagOnTheFirstLine",
+                Root("width=\"1\" height=\"1\"") + "<rect width=\"1\" height=\"1\"/>\n",
+                kNoDeclaration},
+        Foreign{"DeclarationAndStartTagOnOneLine",
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + Root("width=\"1\" height=\"1\"") +
+                    "<image/>\n",
+                kNoDeclaration},
+        Foreign{"StandaloneDeclaration",
+                "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n" +
+                    Root("width=\"1\" height=\"1\""),
+                kNoDeclaration},
+        Foreign{"CrLf",
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<svg "
+                "xmlns=\"http://www.w3.org/2000/svg\" width=\"1\" height=\"1\">\r\n",
+                kNoDeclaration},
+        Foreign{"ViewBox", kDeclaration + Root("width=\"1\" height=\"1\" viewBox=\"0 0 1 1\""),
+                kOtherStartTag},
+        Foreign{"Style", kDeclaration + Root("style=\"background:red\" width=\"1\" height=\"1\""),
+                kOtherStartTag},
+        Foreign{"XlinkDeclared",
+                kDeclaration + Root("xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"1\" "
+                                    "height=\"1\""),
+                kOtherStartTag},
+        Foreign{"HeightFirst", kDeclaration + Root("height=\"1\" width=\"1\""), kOtherStartTag},
+        Foreign{"SingleQuotes", kDeclaration + Root("width='1' height='1'"), kOtherStartTag},
+        Foreign{"TwoBlanks", kDeclaration + Root(" width=\"1\" height=\"1\""), kOtherStartTag},
+        Foreign{"ExtentAsAReference", kDeclaration + Root("width=\"&#49;\" height=\"1\""),
+                kOtherStartTag}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -36,8 +36,8 @@ bool AtPoint(pid_t child, const SyscallPoint& point, bool& armed) {
 
 }  // namespace
 
-int RunSignalledAt(const std::string& program, const std::vector<std::string>& arguments,
-                   const SyscallPoint& point, int signal) {
+int RunHeldAt(const std::string& program, const std::vector<std::string>& arguments,
+              const SyscallPoint& point, const std::function<void(pid_t)>& atPoint) {
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -70,10 +70,15 @@ int RunSignalledAt(const std::string& program, const std::vector<std::string>& a
         // The trap after exec is the tracing's own; any other signal is the child's.
         deliver = atSyscall || WSTOPSIG(status) == SIGTRAP ? 0 : WSTOPSIG(status);
     }
-    ::kill(child, signal);
+    atPoint(child);
     ::ptrace(PTRACE_DETACH, child, nullptr, 0);
     if (::waitpid(child, &status, 0) != child) return -1;
     return status;
+}
+
+int RunSignalledAt(const std::string& program, const std::vector<std::string>& arguments,
+                   const SyscallPoint& point, int signal) {
+    return RunHeldAt(program, arguments, point, [signal](pid_t child) { ::kill(child, signal); });
 }
 
 }  // namespace vemo_test

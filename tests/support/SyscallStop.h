@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,9 +15,14 @@ struct SyscallPoint {
     std::string written;
 };
 
-// Runs `program` with `arguments`, traced, until it reaches `point`; sends it `signal` there
-// and lets it go on untraced. Gives its wait status; -1 when it could not be traced. A run that
-// never reaches the point ends as it would, and its status is given.
+// Runs `program` with `arguments`, traced, until it reaches `point`; calls `atPoint` with its
+// process id while it is held there, then lets it go on untraced. Gives its wait status; -1
+// when it could not be traced. A run that never reaches the point ends as it would, without
+// `atPoint`, and its status is given.
+int RunHeldAt(const std::string& program, const std::vector<std::string>& arguments,
+              const SyscallPoint& point, const std::function<void(pid_t)>& atPoint);
+
+// RunHeldAt, sending the run `signal` at the point.
 int RunSignalledAt(const std::string& program, const std::vector<std::string>& arguments,
                    const SyscallPoint& point, int signal);
 
