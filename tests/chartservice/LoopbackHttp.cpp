@@ -12,8 +12,6 @@
 namespace chartservice_test {
 namespace {
 
-constexpr int kPatienceMs = 10000;
-
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -74,13 +72,14 @@ void SendAndLeave(int port, std::string_view bytes) {
     ::close(fd);
 }
 
-std::string Exchange(int port, std::string_view request, RequestEnd end) {
+std::string Exchange(int port, std::string_view request, RequestEnd end,
+                     std::chrono::milliseconds patience) {
     int fd = ConnectLoopback(port);
     if (fd < 0) return {};
     SendAll(fd, request);
     if (end == RequestEnd::HalfClose) ::shutdown(fd, SHUT_WR);
     std::string reply;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+    auto deadline = std::chrono::steady_clock::now() + patience;
     char buffer[65536];
     while (std::chrono::steady_clock::now() < deadline) {
         pollfd entry{fd, POLLIN, 0};
@@ -106,11 +105,11 @@ HttpReply ParseReply(const std::string& bytes) {
     return reply;
 }
 
-HttpReply Get(int port, std::string_view target) {
+HttpReply Get(int port, std::string_view target, std::chrono::milliseconds patience) {
     std::string request = "GET " + std::string(target) +
                           " HTTP/1.0\r\nAccept: */*\r\nAccept-Language: en\r\nHost: "
                           "localhost\r\n\r\n";
-    return ParseReply(Exchange(port, request, RequestEnd::KeepOpen));
+    return ParseReply(Exchange(port, request, RequestEnd::KeepOpen, patience));
 }
 
 std::string PercentEncode(std::string_view bytes) {

@@ -1,0 +1,166 @@
+#include "chartservice/ChartConnection.h"
+
+#include <boost/asio/write.hpp>
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <string_view>
+#include <utility>
+
+#include "chartservice/RequestAnswer.h"
+
+namespace chartservice {
+namespace {
+
+namespace asio = boost::asio;
+
+// How long what the peer still sends after its answer is read before the socket closes.
+constexpr std::chrono::milliseconds kLinger{250};
+// The first read's room: a palette's request fits; a longer block doubles it as it comes.
+constexpr std::size_t kFirstRead = 512;
+
+}  // namespace
+
+ChartConnection::ChartConnection(asio::ip::tcp::socket socket, const RequestLimits& limits,
+                                 std::shared_ptr<ConnectionSlots> slots)
+    : slots_(std::move(slots)),
+      socket_(std::move(socket)),
+      timer_(socket_.get_executor()),
+      limits_(limits),
+      scanner_(limits),
+      // One byte past the block limit is enough to know that a block is too long.
+      received_(limits.headerBlockBytes + 1) {}
+
+// The socket is closed first, so that the slot's descriptor is free again when it goes back.
+ChartConnection::~ChartConnection() {
+    boost::system::error_code ignored;
+    socket_.close(ignored);
+    slots_->Release();
+}
+
+void ChartConnection::Start(Clock::time_point accepted) {
+    Arm(accepted + limits_.deadline);
+    ReadRequest();
+}
+
+void ChartConnection::ReadRequest() {
+    std::size_t room =
+        std::min(received_.max_size() - received_.size(), std::max(kFirstRead, received_.size()));
+    socket_.async_read_some(
+        received_.prepare(room),
+        [self = shared_from_this()](const boost::system::error_code& error, std::size_t received) {
+            self->OnRequestBytes(error, received);
+        });
+}
+
+void ChartConnection::OnRequestBytes(const boost::system::error_code& error, std::size_t received) {
+    // A read cut short by the deadline, whose 408 is already on its way.
+    if (phase_ != Phase::Receiving) return;
+    if (error) {
+        Close();
+        return;
+    }
+    received_.commit(received);
+    auto bytes = static_cast<const char*>(received_.cdata().data());
+    std::string_view all(bytes, received_.size());
+    switch (scanner_.Scan(all)) {
+        case HeaderBlockVerdict::Incomplete:
+            ReadRequest();
+            return;
+        case HeaderBlockVerdict::Complete:
+            Answer(AnswerRequest(all.substr(0, scanner_.BlockSize())));
+            return;
+        case HeaderBlockVerdict::LineTooLong:
+            Answer(Refusal(414));
+            return;
+        case HeaderBlockVerdict::HeadersTooLong:
+            Answer(Refusal(431));
+            return;
+    }
+}
+
+void ChartConnection::Answer(HttpAnswer answer) {
+    phase_ = Phase::Answering;
+    answer_ = std::move(answer);
+    Arm(Clock::now() + limits_.deadline);
+    std::array<asio::const_buffer, 2> bytes{asio::buffer(answer_.head), asio::buffer(answer_.body)};
+    asio::async_write(socket_, bytes,
+                      [self = shared_from_this()](const boost::system::error_code& error,
+                                                  std::size_t) { self->OnAnswered(error); });
+}
+
+void ChartConnection::OnAnswered(const boost::system::error_code& error) {
+    if (phase_ != Phase::Answering) return;
+    if (error) {
+        Close();
+        return;
+    }
+    Linger();
+}
+
+void ChartConnection::Linger() {
+    phase_ = Phase::Lingering;
+    answer_ = {};
+    boost::system::error_code ignored;
+    socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+    Arm(Clock::now() + kLinger);
+    received_.clear();
+    DrainMore();
+}
+
+void ChartConnection::DrainMore() {
+    // The request's room is reused; never none, or the read would end at once, again and again.
+    std::size_t room = std::max(received_.capacity(), kFirstRead);
+    socket_.async_read_some(received_.prepare(room),
+                            [self = shared_from_this()](const boost::system::error_code& error,
+                                                        std::size_t) { self->OnDrained(error); });
+}
+
+void ChartConnection::OnDrained(const boost::system::error_code& error) {
+    if (phase_ != Phase::Lingering) return;
+    if (error) {
+        // The peer has closed its side too (or is gone): nothing is left unread.
+        Close();
+        return;
+    }
+    DrainMore();
+}
+
+void ChartConnection::Arm(Clock::time_point expiry) {
+    unsigned generation = ++timerGeneration_;
+    timer_.expires_at(expiry);
+    timer_.async_wait(
+        [self = shared_from_this(), generation](const boost::system::error_code& error) {
+            self->OnExpired(error, generation);
+        });
+}
+
+// A wait that was replaced may still come here with success, its expiry having passed just
+// before it was replaced; only the live one counts.
+void ChartConnection::OnExpired(const boost::system::error_code& error, unsigned generation) {
+    if (error || generation != timerGeneration_) return;
+    switch (phase_) {
+        case Phase::Receiving: {
+            boost::system::error_code ignored;
+            socket_.cancel(ignored);
+            Answer(Refusal(408));
+            return;
+        }
+        case Phase::Answering:
+        case Phase::Lingering:
+            Close();
+            return;
+        case Phase::Closed:
+            return;
+    }
+}
+
+void ChartConnection::Close() {
+    phase_ = Phase::Closed;
+    boost::system::error_code ignored;
+    socket_.close(ignored);
+    timer_.cancel();
+}
+
+}  // namespace chartservice
