@@ -2,7 +2,6 @@
 
 #include <sys/socket.h>
 #include <boost/asio/post.hpp>
-#include <boost/asio/strand.hpp>
 
 #include <exception>
 #include <memory>
@@ -35,8 +34,9 @@ bool ConcernsOneConnection(const boost::system::error_code& error) {
 
 }  // namespace
 
-ChartAcceptor::ChartAcceptor(asio::io_context& loop, int listener, const RequestLimits& limits)
-    : loop_(loop), acceptor_(loop), retry_(loop), limits_(limits) {
+ChartAcceptor::ChartAcceptor(asio::io_context& loop, int listener, const RequestLimits& limits,
+                             asio::any_io_executor drawing)
+    : loop_(loop), acceptor_(loop), retry_(loop), limits_(limits), drawing_(std::move(drawing)) {
     tcp protocol = ProtocolOf(listener);
     acceptor_.assign(protocol, listener);
 }
@@ -53,10 +53,9 @@ void ChartAcceptor::Start(std::size_t maxConnections) {
 // A slot is taken before the connection, so that it has its descriptor.
 void ChartAcceptor::AcceptNext() {
     if (!slots_->TakeOrWait([this] { asio::post(loop_, [this] { AcceptNext(); }); })) return;
-    acceptor_.async_accept(asio::make_strand(loop_),
-                           [this](const boost::system::error_code& error, tcp::socket socket) {
-                               OnAccepted(error, std::move(socket));
-                           });
+    acceptor_.async_accept([this](const boost::system::error_code& error, tcp::socket socket) {
+        OnAccepted(error, std::move(socket));
+    });
 }
 
 void ChartAcceptor::OnAccepted(const boost::system::error_code& error, tcp::socket socket) {
@@ -77,7 +76,8 @@ void ChartAcceptor::OnAccepted(const boost::system::error_code& error, tcp::sock
 void ChartAcceptor::Serve(tcp::socket socket) {
     std::shared_ptr<ChartConnection> connection;
     try {
-        connection = std::make_shared<ChartConnection>(std::move(socket), limits_, slots_);
+        connection =
+            std::make_shared<ChartConnection>(std::move(socket), limits_, slots_, drawing_);
     } catch (const std::exception&) {
         slots_->Release();
         return;

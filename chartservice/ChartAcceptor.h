@@ -1,5 +1,6 @@
 #pragma once
 
+#include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -19,9 +20,11 @@ namespace chartservice {
 // later.
 class ChartAcceptor {
   public:
-    // Takes and owns `listener`, a listening, non-blocking socket. Throws
-    // boost::system::system_error when the event loop cannot watch it.
-    ChartAcceptor(boost::asio::io_context& loop, int listener, const RequestLimits& limits);
+    // Takes and owns `listener`, a listening, non-blocking socket, whose connections are served
+    // on `loop`, their answers drawn on `drawing`. Throws boost::system::system_error when the
+    // event loop cannot watch it.
+    ChartAcceptor(boost::asio::io_context& loop, int listener, const RequestLimits& limits,
+                  boost::asio::any_io_executor drawing);
     // Its connections may outlive it; none of them comes back to it.
     ~ChartAcceptor();
     ChartAcceptor(const ChartAcceptor&) = delete;
@@ -40,6 +43,7 @@ class ChartAcceptor {
     boost::asio::ip::tcp::acceptor acceptor_;
     boost::asio::steady_timer retry_;
     RequestLimits limits_;
+    boost::asio::any_io_executor drawing_;
     std::shared_ptr<ConnectionSlots> slots_;
 };
 

@@ -1,5 +1,6 @@
 #include "chartservice/ChartConnection.h"
 
+#include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 
 #include <algorithm>
@@ -19,14 +20,24 @@ namespace asio = boost::asio;
 constexpr std::chrono::milliseconds kLinger{250};
 // The first read's room: a palette's request fits; a longer block doubles it as it comes.
 constexpr std::size_t kFirstRead = 512;
+// A request comes in a read or two. A block that still trickles in after this many reads, each
+// short of the room it had, is read once every kReadPace: its bytes wait in the socket and come
+// in one read, so a peer that sends a byte a segment as fast as it can costs a read per pace,
+// not a wake-up and a read per byte.
+constexpr unsigned kEagerReads = 4;
+constexpr std::chrono::milliseconds kReadPace{50};
+constexpr int kPacedReceiveBuffer = 4096;
 
 }  // namespace
 
 ChartConnection::ChartConnection(asio::ip::tcp::socket socket, const RequestLimits& limits,
-                                 std::shared_ptr<ConnectionSlots> slots)
+                                 std::shared_ptr<ConnectionSlots> slots,
+                                 asio::any_io_executor drawing)
     : slots_(std::move(slots)),
+      drawing_(std::move(drawing)),
       socket_(std::move(socket)),
       timer_(socket_.get_executor()),
+      pace_(socket_.get_executor()),
       limits_(limits),
       scanner_(limits),
       // One byte past the block limit is enough to know that a block is too long.
@@ -44,11 +55,15 @@ void ChartConnection::Start(Clock::time_point accepted) {
     ReadRequest();
 }
 
+std::size_t ChartConnection::Room() const {
+    return std::min(received_.max_size() - received_.size(),
+                    std::max(kFirstRead, received_.size()));
+}
+
 void ChartConnection::ReadRequest() {
-    std::size_t room =
-        std::min(received_.max_size() - received_.size(), std::max(kFirstRead, received_.size()));
+    room_ = Room();
     socket_.async_read_some(
-        received_.prepare(room),
+        received_.prepare(room_),
         [self = shared_from_this()](const boost::system::error_code& error, std::size_t received) {
             self->OnRequestBytes(error, received);
         });
@@ -61,15 +76,19 @@ void ChartConnection::OnRequestBytes(const boost::system::error_code& error, std
         Close();
         return;
     }
+    TakeRequestBytes(received);
+}
+
+void ChartConnection::TakeRequestBytes(std::size_t received) {
     received_.commit(received);
     auto bytes = static_cast<const char*>(received_.cdata().data());
     std::string_view all(bytes, received_.size());
     switch (scanner_.Scan(all)) {
         case HeaderBlockVerdict::Incomplete:
-            ReadRequest();
+            ReadOn(received);
             return;
         case HeaderBlockVerdict::Complete:
-            Answer(AnswerRequest(all.substr(0, scanner_.BlockSize())));
+            Draw(std::string(all.substr(0, scanner_.BlockSize())));
             return;
         case HeaderBlockVerdict::LineTooLong:
             Answer(Refusal(414));
@@ -78,6 +97,65 @@ void ChartConnection::OnRequestBytes(const boost::system::error_code& error, std
             Answer(Refusal(431));
             return;
     }
+}
+
+// A read that filled its room leaves more to read at once.
+void ChartConnection::ReadOn(std::size_t received) {
+    bool filled = received == room_;
+    if (!paced_ && (filled || ++reads_ < kEagerReads)) {
+        ReadRequest();
+    } else if (filled) {
+        ReadWhatCame();
+    } else {
+        ReadLater();
+    }
+}
+
+// From now on the connection's bytes are read when the pace says, not when they come: the
+// kernel is told not to wake the loop for them until as many have come as would decide the
+// block (SO_RCVLOWAT), and each tick reads what is there.
+void ChartConnection::ReadLater() {
+    if (!paced_) {
+        paced_ = true;
+        boost::system::error_code ignored;
+        socket_.non_blocking(true, ignored);
+        socket_.set_option(asio::socket_base::receive_buffer_size(kPacedReceiveBuffer), ignored);
+    }
+    pace_.expires_after(kReadPace);
+    pace_.async_wait([self = shared_from_this()](const boost::system::error_code& error) {
+        if (!error && self->phase_ == Phase::Receiving) self->ReadWhatCame();
+    });
+}
+
+void ChartConnection::ReadWhatCame() {
+    room_ = Room();
+    boost::system::error_code error;
+    std::size_t received = socket_.read_some(received_.prepare(room_), error);
+    if (error == asio::error::would_block) {
+        ReadLater();
+    } else if (error) {
+        Close();
+    } else {
+        TakeRequestBytes(received);
+    }
+}
+
+// The answer is drawn on a worker and written from this connection's own loop.
+void ChartConnection::Draw(std::string block) {
+    phase_ = Phase::Drawing;
+    Arm(Clock::now() + limits_.deadline);
+    asio::post(drawing_, [self = shared_from_this(), block = std::move(block)] {
+        HttpAnswer answer = AnswerRequest(block);
+        asio::post(self->socket_.get_executor(), [self, answer = std::move(answer)]() mutable {
+            self->OnDrawn(std::move(answer));
+        });
+    });
+}
+
+void ChartConnection::OnDrawn(HttpAnswer answer) {
+    // Drawn too late: the connection has gone.
+    if (phase_ != Phase::Drawing) return;
+    Answer(std::move(answer));
 }
 
 void ChartConnection::Answer(HttpAnswer answer) {
@@ -147,6 +225,7 @@ void ChartConnection::OnExpired(const boost::system::error_code& error, unsigned
             Answer(Refusal(408));
             return;
         }
+        case Phase::Drawing:
         case Phase::Answering:
         case Phase::Lingering:
             Close();
@@ -161,6 +240,7 @@ void ChartConnection::Close() {
     boost::system::error_code ignored;
     socket_.close(ignored);
     timer_.cancel();
+    pace_.cancel();
 }
 
 }  // namespace chartservice

@@ -32,6 +32,18 @@ namespace asio = boost::asio;
 // leaves the others to the rest; no more than eight, plenty for a service on the machine.
 unsigned WorkerCount() { return std::clamp(std::thread::hardware_concurrency(), 2u, 8u); }
 
+// The two event loops: one thread serves the connections, byte by byte, and never draws; the
+// workers draw the answers, taking each from one queue as they come free.
+struct Loops {
+    asio::io_context connections{1};
+    asio::io_context drawing{static_cast<int>(WorkerCount())};
+
+    void Stop() {
+        connections.stop();
+        drawing.stop();
+    }
+};
+
 // Why the host cannot be listened on as getaddrinfo says, or nothing when it resolves; the
 // addresses found go to `found`.
 std::string Resolve(const std::string& host, int port, addrinfo** found) {
@@ -101,8 +113,8 @@ ConnectionRoom RoomForConnections(int listener) {
 }
 
 // Runs the loop until it stops. A handler that throws (out of memory, say) loses its own
-// connection; the worker goes on with the others.
-void RunWorker(asio::io_context& loop) {
+// connection; the thread goes on with the others.
+void RunLoop(asio::io_context& loop) {
     for (;;) {
         try {
             loop.run();
@@ -110,6 +122,36 @@ void RunWorker(asio::io_context& loop) {
         } catch (const std::exception&) {
         }
     }
+}
+
+// Starts a thread that runs the loop, counted down on `running` once it does; why it could
+// not be started, or nothing.
+std::string StartThread(asio::io_context& loop, std::vector<std::thread>& threads,
+                        std::latch& running) {
+    try {
+        threads.emplace_back([&loop, &running] {
+            running.count_down();
+            RunLoop(loop);
+        });
+    } catch (const std::system_error& error) {
+        return error.code().message();
+    }
+    return {};
+}
+
+// Starts the connections' thread and the workers; the reason when one cannot be started.
+std::string StartThreads(Loops& loops, std::vector<std::thread>& threads, std::latch& running) {
+    if (std::string failure = StartThread(loops.connections, threads, running); !failure.empty()) {
+        return "cannot start the connections' thread: " + failure;
+    }
+    unsigned count = WorkerCount();
+    for (unsigned i = 0; i < count; ++i) {
+        if (std::string failure = StartThread(loops.drawing, threads, running); !failure.empty()) {
+            return "cannot start worker " + std::to_string(i + 1) + " of " + std::to_string(count) +
+                   ": " + failure;
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -128,46 +170,24 @@ class ChartServer::Impl {
     int listener = -1;
 
   private:
-    // Makes the loop and hands it the listening socket; the reason when it cannot.
-    std::string MakeLoop(std::optional<asio::io_context>& loop,
-                         std::optional<ChartAcceptor>& acceptor);
-    // Starts the workers on the loop, each counted down on `running` once it runs; the reason
-    // when one cannot be started.
-    std::string StartWorkers(asio::io_context& loop, std::vector<std::thread>& workers,
-                             std::latch& running);
+    // Makes the loops and hands the listening socket to the connections'; the reason when it
+    // cannot.
+    std::string MakeLoops(std::optional<Loops>& loops, std::optional<ChartAcceptor>& acceptor);
 
     std::mutex mutex_;
     bool stopRequested_ = false;
-    asio::io_context* serving_ = nullptr;  // while Serve runs its loop
+    Loops* serving_ = nullptr;  // while Serve runs them
 };
 
-std::string ChartServer::Impl::MakeLoop(std::optional<asio::io_context>& loop,
-                                        std::optional<ChartAcceptor>& acceptor) {
+std::string ChartServer::Impl::MakeLoops(std::optional<Loops>& loops,
+                                         std::optional<ChartAcceptor>& acceptor) {
     try {
-        loop.emplace(static_cast<int>(WorkerCount()));
-        acceptor.emplace(*loop, listener, limits);
+        loops.emplace();
+        acceptor.emplace(loops->connections, listener, limits, loops->drawing.get_executor());
     } catch (const boost::system::system_error& error) {
         return "cannot start the event loop: " + error.code().message();
     } catch (const std::exception& error) {
         return std::string("cannot start the event loop: ") + error.what();
-    }
-    return {};
-}
-
-std::string ChartServer::Impl::StartWorkers(asio::io_context& loop,
-                                            std::vector<std::thread>& workers,
-                                            std::latch& running) {
-    unsigned count = WorkerCount();
-    for (unsigned i = 0; i < count; ++i) {
-        try {
-            workers.emplace_back([&loop, &running] {
-                running.count_down();
-                RunWorker(loop);
-            });
-        } catch (const std::system_error& error) {
-            return "cannot start worker " + std::to_string(i + 1) + " of " + std::to_string(count) +
-                   ": " + error.code().message();
-        }
     }
     return {};
 }
@@ -178,30 +198,31 @@ ServerRun ChartServer::Impl::Serve(const std::function<void()>& ready) {
         std::lock_guard lock(mutex_);
         if (stopRequested_) return {};
     }
-    std::optional<asio::io_context> loop;
+    std::optional<Loops> loops;
     std::optional<ChartAcceptor> acceptor;
     int listening = listener;
-    if (std::string failure = MakeLoop(loop, acceptor); !failure.empty()) return {failure};
+    if (std::string failure = MakeLoops(loops, acceptor); !failure.empty()) return {failure};
     listener = -1;  // the acceptor's now
     ConnectionRoom room = RoomForConnections(listening);
     if (!room.error.empty()) return {room.error};
-    auto work = asio::make_work_guard(*loop);
+    auto connectionsWork = asio::make_work_guard(loops->connections);
+    auto drawingWork = asio::make_work_guard(loops->drawing);
     {
         std::lock_guard lock(mutex_);
         if (stopRequested_) return {};
-        serving_ = &*loop;
+        serving_ = &*loops;
     }
     acceptor->Start(room.connections);
-    std::vector<std::thread> workers;
-    std::latch running(WorkerCount());
-    std::string failure = StartWorkers(*loop, workers, running);
+    std::vector<std::thread> threads;
+    std::latch running(1 + WorkerCount());
+    std::string failure = StartThreads(*loops, threads, running);
     if (failure.empty()) {
         running.wait();
         if (ready) ready();
     } else {
-        loop->stop();
+        loops->Stop();
     }
-    for (std::thread& worker : workers) worker.join();
+    for (std::thread& thread : threads) thread.join();
     std::lock_guard lock(mutex_);
     serving_ = nullptr;
     return {failure};
@@ -210,7 +231,7 @@ ServerRun ChartServer::Impl::Serve(const std::function<void()>& ready) {
 void ChartServer::Impl::Stop() {
     std::lock_guard lock(mutex_);
     stopRequested_ = true;
-    if (serving_ != nullptr) serving_->stop();
+    if (serving_ != nullptr) serving_->Stop();
 }
 
 ChartServer::ChartServer(RequestLimits limits) : impl_(std::make_unique<Impl>(limits)) {}

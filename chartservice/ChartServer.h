@@ -30,9 +30,10 @@ struct ServerRun {
 // whose header block is not whole within the deadline from its accept gets 408. Every such
 // answer carries a one-line text/plain reason.
 //
-// On Boost.Asio: one event loop run by a pool of worker threads, each connection handled by
-// whichever worker is free, so slow clients cost a descriptor and a few hundred bytes, never a
-// worker, and a cheap request never waits behind a costly one while a worker is idle.
+// On Boost.Asio: one thread serves every connection on an event loop, so slow clients cost a
+// descriptor and a few hundred bytes, never a thread; the answers are drawn by a pool of
+// workers that take them from one queue, so a cheap request never waits behind a costly one
+// while a worker is idle.
 class ChartServer {
   public:
     explicit ChartServer(RequestLimits limits = {});
@@ -45,10 +46,10 @@ class ChartServer {
     // address cannot be had, also when another socket already listens on it.
     ServerBinding Bind(const std::string& host, int port);
 
-    // Makes the event loop and starts the workers, calls `ready` once every worker can take
+    // Makes the event loops and starts their threads, calls `ready` once every one can take
     // requests, and serves until Stop; requests still in progress at Stop are cut off. Gives
-    // back why serving could not start, without calling `ready`: no binding, the event loop or
-    // a worker that could not be made, no descriptor left for a connection. Returns at once,
+    // back why serving could not start, without calling `ready`: no binding, an event loop or a
+    // thread that could not be made, no descriptor left for a connection. Returns at once,
     // without calling `ready`, when Stop came first. Serves once: the listening socket goes
     // with it.
     ServerRun Run(const std::function<void()>& ready = {});

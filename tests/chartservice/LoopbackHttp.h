@@ -33,6 +33,11 @@ inline constexpr std::chrono::milliseconds kPatience{10000};
 std::string Exchange(int port, std::string_view request, RequestEnd end,
                      std::chrono::milliseconds patience = kPatience);
 
+// As Exchange, keeping the sending side open, but the request goes in pieces of `piece` bytes,
+// each in a segment of its own (TCP_NODELAY), with `pause` between them.
+std::string ExchangeInPieces(int port, std::string_view request, std::size_t piece,
+                             std::chrono::milliseconds pause);
+
 // Connects, sends the bytes and closes at once, reading nothing.
 void SendAndLeave(int port, std::string_view bytes);
 
