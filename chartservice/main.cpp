@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <csignal>
 #include <exception>
 #include <iostream>
@@ -15,6 +17,11 @@ using namespace chartservice;
 // Serves until SIGINT or SIGTERM; 1, with the reason on stderr, when serving cannot start.
 int Serve(const ServiceOptions& options) {
     std::signal(SIGPIPE, SIG_IGN);
+    // Each code's drawing takes a few hundred KiB (zlib's window among them) and gives them
+    // back: kept in the heap for the next, they are not mapped and unmapped, nor trimmed page
+    // by page, each time, which stops every core the workers run on to flush its TLB.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
     RequestLimits limits;
     limits.deadline = std::chrono::seconds(options.requestTimeoutSeconds);
     ChartServer server(limits);

@@ -55,6 +55,7 @@ void BM_CostlyRequests(benchmark::State& state, const std::string& program) {
     }
     SetLatencyCounters(state, cheap);
     state.counters["costly_answered"] = costlyAnswered.load();
+    SetMemoryCounters(state, server->Pid());
 }
 
 }  // namespace chartservice_bench
