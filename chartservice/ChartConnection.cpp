@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <exception>
 #include <string_view>
 #include <utility>
 
@@ -111,9 +110,9 @@ void ChartConnection::ReadOn(std::size_t received) {
     }
 }
 
-// From now on the connection's bytes are read when the pace says, not when they come: the
-// kernel is told not to wake the loop for them until as many have come as would decide the
-// block (SO_RCVLOWAT), and each tick reads what is there.
+// From now on the connection's bytes are read when the pace says, not when they come, and its
+// receive buffer is small: once it is full the window shuts, the sender's kernel holds and joins
+// the bytes that follow, and each tick reads what is there in one go.
 void ChartConnection::ReadLater() {
     if (!paced_) {
         paced_ = true;
