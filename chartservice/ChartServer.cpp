@@ -1,87 +1,48 @@
 #include "chartservice/ChartServer.h"
 
-#include <microhttpd.h>
+#include <fcntl.h>
 #include <netdb.h>
-#include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/system/system_error.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <exception>
+#include <latch>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
-#include "chartservice/ChartAnswer.h"
-#include "chartservice/ConnectionGate.h"
-#include "chartservice/Refusal.h"
+#include "chartservice/ChartAcceptor.h"
 
 namespace chartservice {
 namespace {
 
-constexpr unsigned kWorkers = 8;
-constexpr unsigned kConnectionsPerWorker = 1024;
-// libmicrohttpd takes a connection's memory pool of up to 32 KiB from malloc, and maps and
-// unmaps a larger one for each connection, which halves the throughput. So the workers take
-// requests of up to 16 KiB in 32 KiB pools, and one more worker takes the longer ones.
-constexpr std::size_t kSmallPool = 32 * 1024;
-constexpr std::size_t kSmallRequest = 16 * 1024;
+namespace asio = boost::asio;
 
-std::string_view QueryOf(std::string_view target) {
-    std::size_t question = target.find('?');
-    return question == std::string_view::npos ? std::string_view() : target.substr(question + 1);
-}
+// As many workers as the machine runs threads at once, so that one busy drawing a large code
+// leaves the others to the rest; no more than eight, plenty for a service on the machine.
+unsigned WorkerCount() { return std::clamp(std::thread::hardware_concurrency(), 2u, 8u); }
 
-ChartAnswer RefusalOf(int status) { return {status, "text/plain", RefusalReason(status)}; }
+// The two event loops: one thread serves the connections, byte by byte, and never draws; the
+// workers draw the answers, taking each from one queue as they come free.
+struct Loops {
+    asio::io_context connections{1};
+    asio::io_context drawing{static_cast<int>(WorkerCount())};
 
-ChartAnswer AnswerRequest(std::string_view method, std::string_view path, std::string_view target) {
-    if ((method != MHD_HTTP_METHOD_GET && method != MHD_HTTP_METHOD_HEAD) || path != "/chart") {
-        return RefusalOf(404);
+    void Stop() {
+        connections.stop();
+        drawing.stop();
     }
-    try {
-        return AnswerChartQuery(QueryOf(target));
-    } catch (...) {
-        // Nothing may be thrown into libmicrohttpd's C code.
-        return RefusalOf(500);
-    }
-}
-
-// libmicrohttpd gives the path decoded and the query split; the chart query is read from the
-// target as it came, so it keeps it from the request line for the handler.
-void* KeepTarget(void*, const char* uri, MHD_Connection*) { return new std::string(uri); }
-
-void ForgetTarget(void*, MHD_Connection*, void** context, MHD_RequestTerminationCode) {
-    delete static_cast<std::string*>(*context);
-    *context = nullptr;
-}
-
-// The gate has seen the whole header block and no body announced, so the first call answers.
-MHD_Result Serve(void*, MHD_Connection* connection, const char* path, const char* method,
-                 const char*, const char*, size_t*, void** context) {
-    const auto* target = static_cast<const std::string*>(*context);
-    ChartAnswer answer = AnswerRequest(method, path, target ? *target : std::string());
-    MHD_Response* response = MHD_create_response_from_buffer(answer.body.size(), answer.body.data(),
-                                                             MHD_RESPMEM_MUST_COPY);
-    if (response == nullptr) return MHD_NO;
-    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, answer.contentType.c_str());
-    MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
-    MHD_Result queued = MHD_queue_response(connection, answer.status, response);
-    MHD_destroy_response(response);
-    return queued;
-}
-
-// A worker whose connections have `memory` for the request, its headers' entries and the
-// answer's header lines.
-MHD_Daemon* StartWorker(const RequestLimits& limits, std::size_t memory) {
-    auto timeoutSeconds = static_cast<unsigned>(std::max<std::chrono::seconds::rep>(
-        std::chrono::ceil<std::chrono::seconds>(limits.deadline).count(), 1));
-    return MHD_start_daemon(MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_NO_LISTEN_SOCKET | MHD_USE_ITC,
-                            0, nullptr, nullptr, &Serve, nullptr, MHD_OPTION_CONNECTION_TIMEOUT,
-                            timeoutSeconds, MHD_OPTION_CONNECTION_MEMORY_LIMIT, memory,
-                            MHD_OPTION_CONNECTION_LIMIT, kConnectionsPerWorker,
-                            MHD_OPTION_URI_LOG_CALLBACK, &KeepTarget, nullptr,
-                            MHD_OPTION_NOTIFY_COMPLETED, &ForgetTarget, nullptr, MHD_OPTION_END);
-}
+};
 
 // Why the host cannot be listened on as getaddrinfo says, or nothing when it resolves; the
 // addresses found go to `found`.
@@ -121,47 +82,157 @@ int PortOf(int socket) {
     return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
 }
 
+// Descriptors kept free for the process itself, beyond its connections: accepting never takes
+// the last ones (the sanitizers' runtime needs two now and then, for one).
+constexpr std::size_t kReservedDescriptors = 4;
+
+// How many connections may be open at once, or why there is no room for one.
+struct ConnectionRoom {
+    std::size_t connections = 0;
+    std::string error;
+};
+
+// The process's limit of descriptors, less those it has open (all below the lowest free one,
+// as a process starts with them) and the reserve.
+ConnectionRoom RoomForConnections(int listener) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+        return {std::numeric_limits<std::size_t>::max(), {}};
+    }
+    auto allowed = static_cast<std::size_t>(limit.rlim_cur);
+    int lowestFree = ::fcntl(listener, F_DUPFD_CLOEXEC, 0);
+    std::size_t inUse = lowestFree < 0 ? allowed : static_cast<std::size_t>(lowestFree);
+    if (lowestFree >= 0) ::close(lowestFree);
+    if (allowed <= inUse + kReservedDescriptors) {
+        return {0, "too few descriptors: the limit of " + std::to_string(allowed) + ", less " +
+                       std::to_string(inUse) + " in use and " +
+                       std::to_string(kReservedDescriptors) +
+                       " in reserve, leaves none for a connection"};
+    }
+    return {allowed - inUse - kReservedDescriptors, {}};
+}
+
+// Runs the loop until it stops. A handler that throws (out of memory, say) loses its own
+// connection; the thread goes on with the others.
+void RunLoop(asio::io_context& loop) {
+    for (;;) {
+        try {
+            loop.run();
+            return;
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+// Starts a thread that runs the loop, counted down on `running` once it does; why it could
+// not be started, or nothing.
+std::string StartThread(asio::io_context& loop, std::vector<std::thread>& threads,
+                        std::latch& running) {
+    try {
+        threads.emplace_back([&loop, &running] {
+            running.count_down();
+            RunLoop(loop);
+        });
+    } catch (const std::system_error& error) {
+        return error.code().message();
+    }
+    return {};
+}
+
+// Starts the connections' thread and the workers; the reason when one cannot be started.
+std::string StartThreads(Loops& loops, std::vector<std::thread>& threads, std::latch& running) {
+    if (std::string failure = StartThread(loops.connections, threads, running); !failure.empty()) {
+        return "cannot start the connections' thread: " + failure;
+    }
+    unsigned count = WorkerCount();
+    for (unsigned i = 0; i < count; ++i) {
+        if (std::string failure = StartThread(loops.drawing, threads, running); !failure.empty()) {
+            return "cannot start worker " + std::to_string(i + 1) + " of " + std::to_string(count) +
+                   ": " + failure;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 class ChartServer::Impl {
   public:
-    explicit Impl(RequestLimits limits)
-        : limits(limits), stopSignal(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    explicit Impl(RequestLimits limits) : limits(limits) {}
     ~Impl() {
         if (listener >= 0) ::close(listener);
-        ::close(stopSignal);
     }
 
-    void Serve() {
-        std::vector<MHD_Daemon*> workers;
-        for (unsigned i = 0; i < kWorkers; ++i) {
-            if (MHD_Daemon* worker = StartWorker(limits, kSmallPool)) workers.push_back(worker);
-        }
-        MHD_Daemon* longRequests = StartWorker(limits, limits.headerBlockBytes + kSmallPool);
-        if (workers.size() == kWorkers && longRequests != nullptr) {
-            std::size_t next = 0;
-            ConnectionGate gate(
-                listener, stopSignal, limits,
-                [&](int socket, const sockaddr* peer, socklen_t length, std::size_t received) {
-                    MHD_Daemon* worker = workers[next];
-                    if (received > kSmallRequest) {
-                        worker = longRequests;
-                    } else {
-                        next = (next + 1) % workers.size();
-                    }
-                    MHD_add_connection(worker, socket, peer, length);
-                });
-            gate.Run();
-        }
-        for (MHD_Daemon* worker : workers) MHD_stop_daemon(worker);
-        if (longRequests != nullptr) MHD_stop_daemon(longRequests);
-    }
+    ServerRun Serve(const std::function<void()>& ready);
+    void Stop();
 
     RequestLimits limits;
     int listener = -1;
-    int stopSignal;
-    std::atomic<bool> stopRequested{false};
+
+  private:
+    // Makes the loops and hands the listening socket to the connections'; the reason when it
+    // cannot.
+    std::string MakeLoops(std::optional<Loops>& loops, std::optional<ChartAcceptor>& acceptor);
+
+    std::mutex mutex_;
+    bool stopRequested_ = false;
+    Loops* serving_ = nullptr;  // while Serve runs them
 };
+
+std::string ChartServer::Impl::MakeLoops(std::optional<Loops>& loops,
+                                         std::optional<ChartAcceptor>& acceptor) {
+    try {
+        loops.emplace();
+        acceptor.emplace(loops->connections, listener, limits, loops->drawing.get_executor());
+    } catch (const boost::system::system_error& error) {
+        return "cannot start the event loop: " + error.code().message();
+    } catch (const std::exception& error) {
+        return std::string("cannot start the event loop: ") + error.what();
+    }
+    return {};
+}
+
+ServerRun ChartServer::Impl::Serve(const std::function<void()>& ready) {
+    if (listener < 0) return {"not listening"};
+    {
+        std::lock_guard lock(mutex_);
+        if (stopRequested_) return {};
+    }
+    std::optional<Loops> loops;
+    std::optional<ChartAcceptor> acceptor;
+    int listening = listener;
+    if (std::string failure = MakeLoops(loops, acceptor); !failure.empty()) return {failure};
+    listener = -1;  // the acceptor's now
+    ConnectionRoom room = RoomForConnections(listening);
+    if (!room.error.empty()) return {room.error};
+    auto connectionsWork = asio::make_work_guard(loops->connections);
+    auto drawingWork = asio::make_work_guard(loops->drawing);
+    {
+        std::lock_guard lock(mutex_);
+        if (stopRequested_) return {};
+        serving_ = &*loops;
+    }
+    acceptor->Start(room.connections);
+    std::vector<std::thread> threads;
+    std::latch running(1 + WorkerCount());
+    std::string failure = StartThreads(*loops, threads, running);
+    if (failure.empty()) {
+        running.wait();
+        if (ready) ready();
+    } else {
+        loops->Stop();
+    }
+    for (std::thread& thread : threads) thread.join();
+    std::lock_guard lock(mutex_);
+    serving_ = nullptr;
+    return {failure};
+}
+
+void ChartServer::Impl::Stop() {
+    std::lock_guard lock(mutex_);
+    stopRequested_ = true;
+    if (serving_ != nullptr) serving_->Stop();
+}
 
 ChartServer::ChartServer(RequestLimits limits) : impl_(std::make_unique<Impl>(limits)) {}
 
@@ -190,15 +261,8 @@ ServerBinding ChartServer::Bind(const std::string& host, int port) {
     return binding;
 }
 
-void ChartServer::Run() {
-    if (impl_->listener >= 0 && !impl_->stopRequested) impl_->Serve();
-}
+ServerRun ChartServer::Run(const std::function<void()>& ready) { return impl_->Serve(ready); }
 
-void ChartServer::Stop() {
-    impl_->stopRequested = true;
-    std::uint64_t one = 1;
-    // The counter stays readable, so a Run that starts later sees it too.
-    [[maybe_unused]] ssize_t written = ::write(impl_->stopSignal, &one, sizeof one);
-}
+void ChartServer::Stop() { impl_->Stop(); }
 
 }  // namespace chartservice

@@ -1,5 +1,6 @@
-// The chart service's throughput and its good requests' latency under a slow-client attack:
-// clients on loopback, each request on a connection of its own as the palette makes it.
+// The chart service's throughput, and its good requests' latency under a slow-client attack, a
+// storm of one-byte segments and a load of costly requests: clients on loopback, each request
+// on a connection of its own as the palette makes it.
 // Run: chartservice_bench [--peer_qrchartd=PATH], PATH another qrchartd build (an earlier one,
 // say) measured beside this build's in the same run.
 #include <benchmark/benchmark.h>
@@ -10,6 +11,8 @@
 #include <string>
 
 #include "BareLoopbackServer.h"
+#include "CostlyRequests.h"
+#include "SegmentStormAttack.h"
 #include "SlowClientAttack.h"
 #include "TakeFlag.h"
 #include "chartservice/LoopbackChartServer.h"
@@ -77,11 +80,18 @@ void RegisterFor(const std::string& name, const std::string& program) {
         ->Arg(200)
         ->Threads(8)
         ->UseRealTime();
-    benchmark::RegisterBenchmark(("BM_SlowClientAttack/" + name).c_str(),
-                                 chartservice_bench::BM_SlowClientAttack, program)
-        ->Iterations(1)
-        ->Unit(benchmark::kSecond)
-        ->UseRealTime();
+    using Attack = void (*)(benchmark::State&, const std::string&);
+    const std::pair<const char*, Attack> attacks[] = {
+        {"BM_SlowClientAttack/", chartservice_bench::BM_SlowClientAttack},
+        {"BM_SegmentStorm/", chartservice_bench::BM_SegmentStorm},
+        {"BM_CostlyRequests/", chartservice_bench::BM_CostlyRequests},
+    };
+    for (auto [attack, run] : attacks) {
+        benchmark::RegisterBenchmark((attack + name).c_str(), run, program)
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond)
+            ->UseRealTime();
+    }
 }
 
 // 200 pixels is the palette's usual size, 1000 the largest the service draws.

@@ -2,17 +2,17 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <chrono>
+#include <thread>
 
 namespace chartservice_test {
 namespace {
-
-constexpr int kPatienceMs = 10000;
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -32,6 +32,21 @@ void SendAll(int fd, std::string_view bytes) {
         if (n <= 0) return;
         sent += static_cast<std::size_t>(n);
     }
+}
+
+// Reads until the server closes the connection or the patience runs out.
+std::string ReadToTheEnd(int fd, std::chrono::milliseconds patience) {
+    std::string reply;
+    auto deadline = std::chrono::steady_clock::now() + patience;
+    char buffer[65536];
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd entry{fd, POLLIN, 0};
+        if (::poll(&entry, 1, 100) <= 0) continue;
+        ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        reply.append(buffer, static_cast<std::size_t>(n));
+    }
+    return reply;
 }
 
 }  // namespace
@@ -74,21 +89,28 @@ void SendAndLeave(int port, std::string_view bytes) {
     ::close(fd);
 }
 
-std::string Exchange(int port, std::string_view request, RequestEnd end) {
+std::string Exchange(int port, std::string_view request, RequestEnd end,
+                     std::chrono::milliseconds patience) {
     int fd = ConnectLoopback(port);
     if (fd < 0) return {};
     SendAll(fd, request);
     if (end == RequestEnd::HalfClose) ::shutdown(fd, SHUT_WR);
-    std::string reply;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
-    char buffer[65536];
-    while (std::chrono::steady_clock::now() < deadline) {
-        pollfd entry{fd, POLLIN, 0};
-        if (::poll(&entry, 1, 100) <= 0) continue;
-        ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0) break;
-        reply.append(buffer, static_cast<std::size_t>(n));
+    std::string reply = ReadToTheEnd(fd, patience);
+    ::close(fd);
+    return reply;
+}
+
+std::string ExchangeInPieces(int port, std::string_view request, std::size_t piece,
+                             std::chrono::milliseconds pause) {
+    int fd = ConnectLoopback(port);
+    if (fd < 0) return {};
+    int yes = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    for (std::size_t sent = 0; sent < request.size(); sent += piece) {
+        SendAll(fd, request.substr(sent, piece));
+        if (pause.count() > 0) std::this_thread::sleep_for(pause);
     }
+    std::string reply = ReadToTheEnd(fd, kPatience);
     ::close(fd);
     return reply;
 }
@@ -106,11 +128,11 @@ HttpReply ParseReply(const std::string& bytes) {
     return reply;
 }
 
-HttpReply Get(int port, std::string_view target) {
+HttpReply Get(int port, std::string_view target, std::chrono::milliseconds patience) {
     std::string request = "GET " + std::string(target) +
                           " HTTP/1.0\r\nAccept: */*\r\nAccept-Language: en\r\nHost: "
                           "localhost\r\n\r\n";
-    return ParseReply(Exchange(port, request, RequestEnd::KeepOpen));
+    return ParseReply(Exchange(port, request, RequestEnd::KeepOpen, patience));
 }
 
 std::string PercentEncode(std::string_view bytes) {

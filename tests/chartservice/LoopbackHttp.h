@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,10 +24,19 @@ enum class RequestEnd { HalfClose, KeepOpen };
 // A socket connected to 127.0.0.1:port, or -1.
 int ConnectLoopback(int port);
 
+// How long a client here waits for the server's answer unless told otherwise.
+inline constexpr std::chrono::milliseconds kPatience{10000};
+
 // Connects to 127.0.0.1:port, sends the bytes, and reads until the server closes the
-// connection or 10 s pass; gives everything that came. A send that the server cuts short is
-// not an error: what it answered is still read.
-std::string Exchange(int port, std::string_view request, RequestEnd end);
+// connection or the patience runs out; gives everything that came. A send that the server cuts
+// short is not an error: what it answered is still read.
+std::string Exchange(int port, std::string_view request, RequestEnd end,
+                     std::chrono::milliseconds patience = kPatience);
+
+// As Exchange, keeping the sending side open, but the request goes in pieces of `piece` bytes,
+// each in a segment of its own (TCP_NODELAY), with `pause` between them.
+std::string ExchangeInPieces(int port, std::string_view request, std::size_t piece,
+                             std::chrono::milliseconds pause);
 
 // Connects, sends the bytes and closes at once, reading nothing.
 void SendAndLeave(int port, std::string_view bytes);
@@ -35,7 +45,7 @@ void SendAndLeave(int port, std::string_view bytes);
 HttpReply ParseReply(const std::string& bytes);
 
 // GET of the target as the palette sends it: HTTP/1.0 with its three headers.
-HttpReply Get(int port, std::string_view target);
+HttpReply Get(int port, std::string_view target, std::chrono::milliseconds patience = kPatience);
 
 // A query value percent-encoded as the palette encodes it: A-Z a-z 0-9 - . _ ~ unchanged.
 std::string PercentEncode(std::string_view bytes);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -47,12 +48,24 @@ QrchartdProcess::QrchartdProcess(const std::vector<std::string>& arguments)
     : QrchartdProcess(QRCHARTD_PATH, arguments) {}
 
 QrchartdProcess::QrchartdProcess(const std::string& program,
-                                 const std::vector<std::string>& arguments) {
+                                 const std::vector<std::string>& arguments, ErrorOutput errors) {
     int output[2];
     if (::pipe2(output, O_CLOEXEC) != 0) return;
+    int errorOutput[2] = {-1, -1};
+    if (errors == ErrorOutput::Captured && ::pipe2(errorOutput, O_CLOEXEC) != 0) {
+        ::close(output[0]);
+        ::close(output[1]);
+        return;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    if (errorOutput[1] >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, errorOutput[1], STDERR_FILENO);
+    }
+    // Nothing of this process's (a test runner's descriptors, say) goes with it: it starts
+    // with its three standard streams alone, as from a shell.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -63,15 +76,31 @@ QrchartdProcess::QrchartdProcess(const std::string& program,
     }
     posix_spawn_file_actions_destroy(&actions);
     ::close(output[1]);
+    if (errorOutput[1] >= 0) ::close(errorOutput[1]);
+    errorPipe_ = errorOutput[0];
     if (pid_ > 0) readyLine_ = ReadLine(output[0]);
     ::close(output[0]);
     port_ = PortOf(readyLine_);
 }
 
 QrchartdProcess::~QrchartdProcess() {
+    if (errorPipe_ >= 0) ::close(errorPipe_);
     if (pid_ <= 0) return;
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
+}
+
+// The process has ended, so the pipe ends once what it wrote has been read.
+void QrchartdProcess::ReadErrors() {
+    if (errorPipe_ < 0) return;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(errorPipe_, buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) break;
+        errors_.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(errorPipe_);
+    errorPipe_ = -1;
 }
 
 int QrchartdProcess::StopWith(int signal) {
@@ -87,6 +116,7 @@ int QrchartdProcess::Wait() {
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
+            ReadErrors();
             return status;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -19,14 +19,6 @@ using namespace std::chrono_literals;
 constexpr int kSlowClients = 50;
 constexpr auto kDeadline = 1s;
 
-// Waits until the server has closed them all, or gives up after a while.
-void WaitForAllClosed(const TricklingClients& slow, int count) {
-    auto giveUp = std::chrono::steady_clock::now() + 10s;
-    while (slow.ClosedCount() < count && std::chrono::steady_clock::now() < giveUp) {
-        std::this_thread::sleep_for(20ms);
-    }
-}
-
 // Each slow client sends a byte every 100 ms, so a time-out that only counted idle time would
 // never end them; far more of them than the server has workers.
 TEST(QrchartdSlowClientTest, GoodRequestsAreAnsweredWhileSlowOnesHangAndTheseEndAtTheDeadline) {
@@ -41,16 +33,9 @@ TEST(QrchartdSlowClientTest, GoodRequestsAreAnsweredWhileSlowOnesHangAndTheseEnd
     }
     EXPECT_EQ(slow.ClosedCount(), 0) << "the good requests took as long as the deadline";
 
-    WaitForAllClosed(slow, kSlowClients);
+    chartservice_test::WaitForClosed(slow, kSlowClients);
     for (const TricklingClients::Connection& connection : slow.Connections()) {
-        ASSERT_TRUE(connection.closed.has_value()) << "a slow client outlived its deadline";
-        auto lived = *connection.closed - connection.opened;
-        // Loose bounds: the deadline counts from the accept, and the server is not timed here.
-        EXPECT_GE(lived, kDeadline - 100ms);
-        EXPECT_LE(lived, kDeadline + 1s);
-        auto answer = chartservice_test::ParseReply(connection.answer);
-        EXPECT_EQ(answer.status, 408);
-        EXPECT_EQ(answer.body, "the request did not arrive in time\n");
+        EXPECT_TRUE(chartservice_test::EndedAtTheDeadline(connection, kDeadline));
     }
     EXPECT_EQ(server.StopWith(SIGTERM), 0);
 }
@@ -66,7 +51,7 @@ TEST(QrchartdSlowClientTest, OutOfDescriptorsItTakesUpAcceptingAgain) {
 
     auto reply = chartservice_test::Get(server.Port(), "/chart?cht=qr&chs=200x200&chl=after");
     EXPECT_EQ(reply.status, 200) << reply.body;
-    WaitForAllClosed(slow, kMoreThanDescriptors);
+    chartservice_test::WaitForClosed(slow, kMoreThanDescriptors);
     EXPECT_EQ(slow.ClosedCount(), kMoreThanDescriptors);
     EXPECT_EQ(server.StopWith(SIGTERM), 0);
 }

@@ -38,7 +38,7 @@ bool TricklingClients::OpenOne() {
     std::lock_guard lock(mutex_);
     auto now = std::chrono::steady_clock::now();
     open_.push_back(Open{fd, connections_.size(), 0, now});
-    connections_.push_back(Connection{now, std::nullopt, {}});
+    connections_.push_back(Connection{now, std::nullopt, {}, 0});
     return true;
 }
 
@@ -49,9 +49,7 @@ std::vector<TricklingClients::Connection> TricklingClients::Connections() const 
 
 int TricklingClients::ClosedCount() const {
     std::lock_guard lock(mutex_);
-    return static_cast<int>(
-        std::count_if(connections_.begin(), connections_.end(),
-                      [](const Connection& c) { return c.closed.has_value(); }));
+    return chartservice_test::ClosedCount(connections_);
 }
 
 bool TricklingClients::ReadAnswer(Open& open) {

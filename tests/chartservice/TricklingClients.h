@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "chartservice/ClientConnection.h"
+
 namespace chartservice_test {
 
 // Connections to 127.0.0.1:port, each sending its request one byte every `interval` on a
@@ -16,12 +18,7 @@ namespace chartservice_test {
 // `count` stay open; without, each is opened once.
 class TricklingClients {
   public:
-    // What became of one connection.
-    struct Connection {
-        std::chrono::steady_clock::time_point opened;
-        std::optional<std::chrono::steady_clock::time_point> closed;  // by the server
-        std::string answer;                                           // what the server sent
-    };
+    using Connection = ClientConnection;
 
     // Opens the first `count` connections before it returns.
     TricklingClients(int port, int count, std::chrono::milliseconds interval, bool reopen);
