@@ -1,7 +1,5 @@
 #include "chartservice/QueryString.h"
 
-#include <optional>
-
 namespace chartservice {
 namespace {
 
@@ -60,6 +58,13 @@ QueryParse ParseQueryString(std::string_view query) {
         start = end + 1;
     }
     return parse;
+}
+
+std::optional<std::string> PercentDecoded(std::string_view text) {
+    std::string decoded;
+    std::string error;
+    if (!PercentDecode(text, 0, decoded, error)) return std::nullopt;
+    return decoded;
 }
 
 }  // namespace chartservice

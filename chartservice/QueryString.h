@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,5 +28,9 @@ struct QueryParse {
 // query can only be a plus sign. A "%" that is not followed by two hex digits refuses the
 // query, with its byte offset in the error.
 QueryParse ParseQueryString(std::string_view query);
+
+// The bytes that `text` (a path, say) percent-encodes; nothing when a "%" is not followed by two
+// hex digits.
+std::optional<std::string> PercentDecoded(std::string_view text);
 
 }  // namespace chartservice

@@ -8,8 +8,11 @@
 #include <cctype>
 #include <exception>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "chartservice/ChartAnswer.h"
+#include "chartservice/QueryString.h"
 
 namespace chartservice {
 namespace {
@@ -47,7 +50,9 @@ bool AnnouncesBody(const Parser& parser) {
 HttpAnswer AnswerChart(std::string_view target, bool headOnly) {
     std::string_view pathAndQuery = PathAndQuery(target);
     std::size_t question = pathAndQuery.find('?');
-    if (pathAndQuery.substr(0, question) != "/chart") return Refusal(404, headOnly);
+    // "/%63hart" is the same path as "/chart".
+    std::optional<std::string> path = PercentDecoded(pathAndQuery.substr(0, question));
+    if (path != "/chart") return Refusal(404, headOnly);
     std::string_view query =
         question == std::string_view::npos ? std::string_view() : pathAndQuery.substr(question + 1);
     ChartAnswer chart = AnswerChartQuery(query);

@@ -124,6 +124,12 @@ INSTANTIATE_TEST_SUITE_P(
                    kNotFound},
         AnswerCase{"WithoutSlash", "GET chart" + kQuery + " HTTP/1.1\r\n\r\n", 404, kNotFound},
         AnswerCase{"OtherPath", "GET /other HTTP/1.1\r\n\r\n", 404, kNotFound},
+        AnswerCase{"PercentEncodedPath", "GET /%63h%61rt" + kQuery + " HTTP/1.1\r\n\r\n", 200,
+                   std::nullopt},
+        AnswerCase{"PercentEncodedSlash", "GET /%2Fchart" + kQuery + " HTTP/1.1\r\n\r\n", 404,
+                   kNotFound},
+        AnswerCase{"MalformedPercentInPath", "GET /chart%" + kQuery + " HTTP/1.1\r\n\r\n", 404,
+                   kNotFound},
         AnswerCase{"ChartRefusesTheQuery", "GET /chart?cht=qr&chs=1001x1&chl=x HTTP/1.0\r\n\r\n",
                    400, "chs must be 1 to 1000 pixels each way\n"},
         // Unknown keys are ignored, however many there are.
