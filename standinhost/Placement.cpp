@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "standinhost/Base64Writer.h"
+#include "standinhost/CheckedDocument.h"
 #include "standinhost/Coordinate.h"
 #include "standinhost/DocumentIdentity.h"
 #include "standinhost/EscapedText.h"
@@ -371,6 +372,7 @@ Result Placement::Run(const std::string& folderPath, const std::vector<std::stri
                                         line, read, labels);
     if (!replaced) return Result::Failure(replaced.Reason());
     TempDocument::Unmark(written->fd.Get());
+    CheckedDocument::Remember(dir, written->fd.Get());
     if (static_cast<std::uint64_t>(image->size) > written->embedded) {
         warnings.push_back("the " + std::to_string(image->size - written->embedded) +
                            " bytes after the PNG file's IEND chunk were not embedded");

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "standinhost/CheckedDocument.h"
 #include "standinhost/DocumentBody.h"
 #include "standinhost/DocumentHead.h"
 #include "standinhost/InputFile.h"
@@ -85,8 +86,10 @@ Outcome<std::optional<StoredDocument>> StoredDocument::Read(int folder, const st
     if (tailAt < imagesAt || InputFile::ReadAt(fd->Get(), tail.size(), tailAt) != tail) {
         return Found::Failure(NotTheStandIns(label, "its last line is not </svg>"));
     }
-    const auto images = CheckImages(fd->Get(), imagesAt, tailAt, label);
-    if (!images) return Found::Failure(images.Reason());
+    if (!CheckedDocument::IsUnchanged(folder, DocumentIdentity::Of(info))) {
+        const auto images = CheckImages(fd->Get(), imagesAt, tailAt, label);
+        if (!images) return Found::Failure(images.Reason());
+    }
     return std::optional<StoredDocument>(
         StoredDocument(std::move(*fd), DocumentIdentity::Of(info), info.st_mode & 07777,
                        head->Width(), head->Height(), imagesAt, tailAt - imagesAt));

@@ -11,9 +11,11 @@
 
 namespace standinhost {
 
-// The document.svg that a placement finds, read whole and found to be the stand-in's own: its
-// head (see DocumentHead), its images (see DocumentBody) and its last line, "</svg>". Kept open,
-// so that its images are copied from the very file that was checked.
+// The document.svg that a placement finds, found to be the stand-in's own: its head (see
+// DocumentHead), its images (see DocumentBody) and its last line, "</svg>". The images are read
+// and checked unless the document is still the very file that the last placement wrote,
+// untouched since (see CheckedDocument). Kept open, so that its images are copied from the very
+// file that was looked at.
 class StoredDocument {
   public:
     // The document in `folder`, shown in messages as `label`; none when there is none. Fails

@@ -52,7 +52,8 @@ void BM_Frontmost169(benchmark::State& state) {
 }
 BENCHMARK(BM_Frontmost169)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One placement into a document that already holds state.range(0) images.
+// One placement into a document that already holds state.range(0) images, a copy that no
+// placement wrote: its images are checked whole.
 void BM_Place171(benchmark::State& state) {
     const HostFolder folder;
     for (int i = 0; i < state.range(0); ++i) folder.Place();
@@ -68,5 +69,24 @@ void BM_Place171(benchmark::State& state) {
     state.counters["document_bytes"] = static_cast<double>(fs::file_size(folder.Document()));
 }
 BENCHMARK(BM_Place171)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One placement into the document of state.range(0) images that the placement before it wrote,
+// as in a create run: the stand-in then need not check that document's images again.
+void BM_Place171AfterPlacement(benchmark::State& state) {
+    const HostFolder folder;
+    for (int i = 0; i < state.range(0) - 1; ++i) folder.Place();
+    const fs::path saved = folder.Document().string() + ".saved";
+    fs::copy_file(folder.Document(), saved);
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove(folder.Document());
+        fs::copy_file(saved, folder.Document());
+        folder.Place();
+        state.ResumeTiming();
+        folder.Place();
+    }
+    state.counters["document_bytes"] = static_cast<double>(fs::file_size(folder.Document()));
+}
+BENCHMARK(BM_Place171AfterPlacement)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,8 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QByteArray>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -159,6 +162,34 @@ INSTANTIATE_TEST_SUITE_P(
                  kDeclaration + "<!DOCTYPE svg>\n" + Root("width=\"41\" height=\"18\"") + kTail,
                  "its first two lines are no XML start"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A placement trusts a document that the one before it wrote, untouched since, without checking
+// its images again; an edit in place that keeps the size and puts the modification time back
+// must still be found.
+TEST_F(StandInHostTest, AnEditInPlaceThatPutsTheTimesBackIsStillChecked) {
+    const fs::path image = folder_ / "code.png";
+    Write(image, vemo_test::TinyPng::Make(21, 13));
+    ASSERT_TRUE(Run("171", {image.string(), "7", "7"})) << errors_;
+    std::string edited = Read(Host("document.svg"));
+    const std::size_t at = edited.find("<image ");
+    ASSERT_NE(at, std::string::npos);
+    edited.replace(at, 7, "<rect  ");
+    struct stat before {};
+    ASSERT_EQ(::stat(Host("document.svg").c_str(), &before), 0);
+    {
+        std::fstream document(Host("document.svg"),
+                              std::ios::in | std::ios::out | std::ios::binary);
+        document << edited;
+    }
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, Host("document.svg").c_str(), times, 0), 0);
+
+    EXPECT_FALSE(Run("171", {image.string(), "9", "9"}));
+    EXPECT_EQ(errors_, "171: " + Host("document.svg").string() +
+                           " was not written by this stand-in: line 3: a <rect> element; it is "
+                           "left as it is (move it away to start a new one)\n");
+    EXPECT_EQ(Read(Host("document.svg")), edited);
+}
 
 // Documents edited at random: every one is either kept whole, its images byte for byte with
 // the new one after them and the whole well-formed, or refused with one line and left as it
